@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("ostrel-tui " OSTREL_VERSION);
+  return 0;
+}

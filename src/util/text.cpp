@@ -1,0 +1,129 @@
+#include "util/text.hpp"
+
+#include <utf8proc.h>
+
+namespace util {
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Decodes one code point at text[pos]; returns its length, or -1 for an invalid sequence.
+utf8proc_ssize_t decode(std::string_view text, std::size_t pos, utf8proc_int32_t& cp) {
+  return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                          static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
+}
+
+void append_utf8(std::string& out, utf8proc_int32_t cp) {
+  utf8proc_uint8_t buf[4];
+  auto n = utf8proc_encode_char(cp, buf);
+  out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lower(c);
+  return out;
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string unicode_lower(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t cp = 0;
+    auto n = decode(text, pos, cp);
+    if (n <= 0) {  // keep invalid bytes as they are
+      out.push_back(text[pos]);
+      ++pos;
+      continue;
+    }
+    append_utf8(out, utf8proc_tolower(cp));
+    pos += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+bool is_unicode_space(char32_t cp) {
+  if (cp == '\t' || cp == '\n' || cp == '\v' || cp == '\f' || cp == '\r') return true;
+  if (cp > 0x10FFFF) return false;
+  auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+  return cat == UTF8PROC_CATEGORY_ZS || cat == UTF8PROC_CATEGORY_ZL || cat == UTF8PROC_CATEGORY_ZP;
+}
+
+std::string_view trim(std::string_view text) {
+  // Scan forward for the first and last non-space code points.
+  std::size_t pos = 0, begin = text.size(), end = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t cp = 0;
+    auto n = decode(text, pos, cp);
+    std::size_t len = n <= 0 ? 1 : static_cast<std::size_t>(n);
+    if (n <= 0 || !is_unicode_space(static_cast<char32_t>(cp))) {
+      if (begin == text.size()) begin = pos;
+      end = pos + len;
+    }
+    pos += len;
+  }
+  if (begin >= end) return {};
+  return text.substr(begin, end - begin);
+}
+
+bool is_blank(std::string_view text) { return trim(text).empty(); }
+
+bool valid_utf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t cp = 0;
+    auto n = decode(text, pos, cp);
+    if (n <= 0) return false;
+    pos += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string to_valid_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t cp = 0;
+    auto n = decode(text, pos, cp);
+    if (n <= 0) {
+      out += "\xEF\xBF\xBD";
+      ++pos;
+      continue;
+    }
+    out.append(text.substr(pos, static_cast<std::size_t>(n)));
+    pos += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+std::string first_chars(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < count && pos < text.size(); ++i) {
+    utf8proc_int32_t cp = 0;
+    auto n = decode(text, pos, cp);
+    pos += n <= 0 ? 1 : static_cast<std::size_t>(n);
+  }
+  return std::string(text.substr(0, pos));
+}
+
+}  // namespace util

@@ -1,0 +1,21 @@
+#include "support/fake_server.hpp"
+
+#include <stdexcept>
+
+namespace testing_support {
+
+FakeServer::~FakeServer() {
+  server.stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void FakeServer::start() {
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  port_ = server.bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("fake server: bind failed");
+  thread_ = std::thread([this] { server.listen_after_bind(); });
+}
+
+std::string FakeServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+}  // namespace testing_support
