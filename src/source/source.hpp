@@ -1,0 +1,39 @@
+#pragma once
+// The interface every market-data source implements, and the factory that builds one by name.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "async/runtime.hpp"
+#include "domain.hpp"
+#include "util/error.hpp"
+
+namespace config {
+struct Config;
+}
+
+namespace source {
+
+// Shared by the source holder and the fetch tasks of a poll cycle; fetches of one object run
+// concurrently, so implementations keep any mutable state behind their own lock.
+class DataSource {
+ public:
+  virtual ~DataSource() = default;
+  // The registry id: "yahoo", "finnhub" or "alpaca".
+  virtual std::string_view name() const = 0;
+  // The task owns what it needs: it may outlive `symbol` and runs on any runtime thread.
+  virtual async::Task<util::Result<TickerData>> fetch(std::string symbol, Range range,
+                                                      Interval interval) const = 0;
+};
+
+using SharedSource = std::shared_ptr<const DataSource>;
+
+// Looks the name up in the registry, collects its keys and builds the source.
+util::Result<SharedSource> make_source(std::string_view name, const config::Config& config);
+
+// Stable sort by time, oldest first.
+void sort_ascending(std::vector<Candle>& candles);
+
+}  // namespace source
