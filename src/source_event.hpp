@@ -1,0 +1,55 @@
+#pragma once
+// The one event type that the background tasks (the market-data poller and the news worker)
+// send to the application over a shared unbounded channel.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "async/channel.hpp"
+#include "domain.hpp"
+#include "ostrel/records.hpp"
+
+namespace poller {
+
+// One watchlist symbol fetched successfully. `symbol` is the watchlist spelling.
+struct Data {
+  std::string symbol;
+  TickerData data;
+};
+
+// Fetching one symbol failed; `message` is the whole error chain joined with ": ".
+struct SymbolError {
+  std::string symbol;
+  std::string message;
+};
+
+// A page of a news or insider feed.
+struct Feed {
+  std::string key;  // the feed key under which the application stores it
+  std::vector<ostrel::Article> articles;
+  std::optional<std::string> cursor;  // of the next page
+  std::optional<ostrel::FeedPayload> payload;
+  std::optional<std::uint8_t> min_score;  // the minimum score the page was requested with
+  bool append = false;                    // continues a page sent earlier
+};
+
+// A first-page request of a feed failed, or there is no API key.
+struct FeedError {
+  std::string key;
+  std::string message;
+};
+
+// A next-page request of a feed failed; `limit` is set when the plan's archive limit stopped it.
+struct MoreError {
+  std::string key;
+  std::string message;
+  bool limit = false;
+};
+
+using SourceEvent = std::variant<Data, SymbolError, Feed, FeedError, MoreError>;
+using EventSender = async::Sender<SourceEvent>;
+
+}  // namespace poller
