@@ -1,0 +1,32 @@
+#include "source/finnhub_history.hpp"
+
+namespace source::finnhub {
+
+std::vector<Candle> QuoteHistory::record(const std::string& symbol, std::int64_t time,
+                                         double price) {
+  const Candle flat{time, price, price, price, price, std::nullopt};
+  std::lock_guard lock(mutex_);
+  std::vector<Candle>& list = lists_[symbol];
+  if (!list.empty() && list.back().time == time) {
+    list.back() = flat;
+  } else {
+    list.push_back(flat);
+  }
+  if (list.size() > CAPACITY) {
+    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - CAPACITY));
+  }
+  return list;
+}
+
+std::vector<Candle> QuoteHistory::candles(const std::string& symbol) const {
+  std::lock_guard lock(mutex_);
+  auto found = lists_.find(symbol);
+  return found == lists_.end() ? std::vector<Candle>{} : found->second;
+}
+
+bool QuoteHistory::contains(const std::string& symbol) const {
+  std::lock_guard lock(mutex_);
+  return lists_.contains(symbol);
+}
+
+}  // namespace source::finnhub
