@@ -1,0 +1,46 @@
+#pragma once
+// The values that the application shares with the poller. Each sits behind a reader-writer lock
+// in a shared pointer; the application is the only writer (it replaces the value, then notifies
+// the refresh signal), the poller copies the value out at the start of every cycle. A lock is held
+// only for the copy or the replacement, never across a wait.
+
+#include <chrono>
+#include <mutex>
+#include <shared_mutex>
+#include <utility>
+
+#include "domain.hpp"
+#include "source/source.hpp"
+
+template <class T>
+class Holder {
+ public:
+  explicit Holder(T value) : value_(std::move(value)) {}
+
+  T read() const {
+    std::shared_lock lock(mutex_);
+    return value_;
+  }
+  void replace(T value) {
+    std::unique_lock lock(mutex_);
+    value_ = std::move(value);
+  }
+
+ private:
+  mutable std::shared_mutex mutex_;
+  T value_;
+};
+
+// The chart period: how much history and how wide a candle.
+struct Period {
+  Range range = Range::D1;
+  Interval interval = Interval::M5;
+
+  bool operator==(const Period&) const = default;
+};
+
+// The active data source. Replacing it leaves fetches already running with the old one alone.
+using SourceHolder = Holder<source::SharedSource>;
+using PeriodHolder = Holder<Period>;
+// The time between the end of one poll cycle and the start of the next.
+using EveryHolder = Holder<std::chrono::milliseconds>;

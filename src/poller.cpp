@@ -1,0 +1,129 @@
+#include "poller.hpp"
+
+#include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/cancellation_signal.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <exception>
+#include <optional>
+
+#include "async/channel.hpp"
+
+namespace poller {
+
+namespace asio = boost::asio;
+
+namespace {
+
+// Seconds of history each warm-up bar needs: six bar widths for the intraday intervals (markets
+// are closed most of the day), one and a half days for daily bars.
+std::int64_t margin_per_bar(Interval interval) {
+  if (interval == Interval::D1) return 259200 / 2;
+  return length_seconds(interval) * 6;
+}
+
+// One finished fetch task; no result when the task ended abnormally (threw or was cancelled).
+struct Outcome {
+  std::size_t index = 0;
+  std::optional<util::Result<TickerData>> result;
+};
+
+using Strand = asio::strand<async::Executor>;
+
+// The fetch tasks of one cycle and the means to cancel them. Every task's completion handler
+// shares it, so the signals outlive the tasks that listen to them even after the poller is gone.
+// A signal is only emitted on its task's strand, where the task runs.
+struct Cycle {
+  explicit Cycle(std::size_t size) : signals(size) {}
+  std::vector<asio::cancellation_signal> signals;
+  std::vector<Strand> strands;
+  std::vector<bool> finished;
+};
+
+// Holds the source alive for as long as its fetch runs, even when the holder is replaced.
+async::Task<util::Result<TickerData>> fetch_one(source::SharedSource source, std::string symbol,
+                                                Range range, Interval interval) {
+  co_return co_await source->fetch(std::move(symbol), range, interval);
+}
+
+void start_fetches(const std::shared_ptr<Cycle>& cycle, const async::Executor& executor,
+                   const async::Sender<Outcome>& outcomes, const std::vector<std::string>& symbols,
+                   const source::SharedSource& source, Range range, Interval interval) {
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    Strand strand = asio::make_strand(executor);
+    cycle->strands.push_back(strand);
+    cycle->finished.push_back(false);
+    auto on_done = [cycle, outcomes, i](std::exception_ptr failure,
+                                        util::Result<TickerData> result) {
+      Outcome outcome{i, std::nullopt};
+      if (!failure) outcome.result = std::move(result);
+      outcomes.send(std::move(outcome));
+    };
+    asio::co_spawn(strand, fetch_one(source, symbols[i], range, interval),
+                   asio::bind_cancellation_slot(cycle->signals[i].slot(), std::move(on_done)));
+  }
+}
+
+void cancel_unfinished(const std::shared_ptr<Cycle>& cycle) {
+  for (std::size_t i = 0; i < cycle->signals.size(); ++i) {
+    if (cycle->finished[i]) continue;
+    asio::post(cycle->strands[i], [cycle, i] {
+      cycle->signals[i].emit(asio::cancellation_type::terminal);
+    });
+  }
+}
+
+SourceEvent event_for(std::string symbol, util::Result<TickerData> result) {
+  if (result) return Data{std::move(symbol), std::move(*result)};
+  return SymbolError{std::move(symbol), result.error().full_text()};
+}
+
+// Runs one cycle; false when the application has gone.
+async::Task<bool> poll_cycle(const std::vector<std::string>& symbols, source::SharedSource source,
+                             Period period, const EventSender& events) {
+  if (symbols.empty()) co_return true;
+  async::Executor executor = co_await asio::this_coro::executor;
+  auto cycle = std::make_shared<Cycle>(symbols.size());
+  auto [outcomes, arrivals] = async::make_channel<Outcome>(executor);
+  start_fetches(cycle, executor, outcomes, symbols, source, period.range, period.interval);
+
+  for (std::size_t done = 0; done < symbols.size(); ++done) {
+    std::optional<Outcome> outcome = co_await arrivals.recv();
+    if (!outcome) break;  // cannot happen while `outcomes` is alive; kept as a guard
+    cycle->finished[outcome->index] = true;
+    if (!outcome->result) continue;
+    if (!events.send(event_for(symbols[outcome->index], std::move(*outcome->result)))) {
+      cancel_unfinished(cycle);
+      co_return false;
+    }
+  }
+  co_return true;
+}
+
+}  // namespace
+
+Range fetch_range(Range range, Interval interval, std::size_t warmup_bars) {
+  const std::int64_t total =
+      span_seconds(range) + static_cast<std::int64_t>(warmup_bars) * margin_per_bar(interval);
+  for (Range candidate : ALL_RANGES) {
+    if (candidate != Range::Y2 && span_seconds(candidate) >= total) return candidate;
+  }
+  return Range::Y2;
+}
+
+async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHolder> source,
+                      std::shared_ptr<PeriodHolder> period, std::shared_ptr<EveryHolder> every,
+                      EventSender events, std::shared_ptr<async::Notify> wake,
+                      std::size_t warmup_bars) {
+  for (;;) {
+    source::SharedSource current = source->read();
+    Period selected = period->read();
+    Period fetched{fetch_range(selected.range, selected.interval, warmup_bars), selected.interval};
+    if (!co_await poll_cycle(symbols, std::move(current), fetched, events)) co_return;
+    co_await wake->wait_for(every->read());
+  }
+}
+
+}  // namespace poller
