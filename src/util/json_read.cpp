@@ -61,4 +61,10 @@ const Json* member(const Json& object, std::string_view key) {
   return it == object.end() ? nullptr : &*it;
 }
 
+const Json& required_member(const Json& object, std::string_view key) {
+  const Json* v = member(object, key);
+  if (v == nullptr) throw DecodeError("missing field `" + std::string(key) + "`");
+  return *v;
+}
+
 }  // namespace util::json

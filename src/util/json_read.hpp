@@ -49,6 +49,9 @@ const Json& as_array(const Json& value, std::string_view what);
 // The member `key` of an object, or null when absent. Throws when `object` is not an object.
 const Json* member(const Json& object, std::string_view key);
 
+// The member `key`; absent -> error. The caller checks its type.
+const Json& required_member(const Json& object, std::string_view key);
+
 // Reads a value with a converter such as as_f64, or a record reader taking (value, what).
 template <class T>
 using Reader = std::function<T(const Json&, std::string_view)>;

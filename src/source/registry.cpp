@@ -1,0 +1,66 @@
+#include "source/registry.hpp"
+
+#include "source/alpaca.hpp"
+#include "source/finnhub.hpp"
+#include "source/yahoo.hpp"
+#include "util/text.hpp"
+
+namespace source::registry {
+
+const std::vector<SourceInfo>& sources() {
+  static const std::vector<SourceInfo> table{
+      {"yahoo",
+       {"yf", "yfinance"},
+       "no key needed, ~15 min delayed",
+       {},
+       [](const std::vector<std::string>&) { return yahoo::make(); }},
+      {"finnhub",
+       {"fh"},
+       "real-time quotes, needs a key (free at " + std::string(FINNHUB_SITE) + ")",
+       {config::FINNHUB_KEY},
+       [](const std::vector<std::string>& keys) { return finnhub::make(keys.at(0)); }},
+      {"alpaca",
+       {"alpc"},
+       "realtime IEX quotes and real candle history, free keys at " + std::string(ALPACA_SITE),
+       {config::ALPACA_KEY_ID, config::ALPACA_SECRET},
+       [](const std::vector<std::string>& keys) { return alpaca::make(keys.at(0), keys.at(1)); }},
+  };
+  return table;
+}
+
+const SourceInfo* find(std::string_view name) {
+  std::string wanted = util::unicode_lower(name);
+  for (const auto& info : sources()) {
+    if (wanted == info.id) return &info;
+    for (auto alias : info.aliases) {
+      if (wanted == alias) return &info;
+    }
+  }
+  return nullptr;
+}
+
+std::string cli_source_help() {
+  std::string names;
+  for (const auto& info : sources()) {
+    if (!names.empty()) names += ", ";
+    names += info.id;
+    if (info.keys.empty()) names += " (keyless)";
+  }
+  return "Price source: " + names + "; keyed sources need an API key";
+}
+
+std::string missing_keys_msg(const SourceInfo& info) {
+  std::string id(info.id);
+  if (info.keys.size() == 1) {
+    return id + " needs an API key: set it in the settings screen (s) or export " +
+           std::string(info.keys[0].env) + "=<key>";
+  }
+  std::string envs;
+  for (const auto& key : info.keys) {
+    if (!envs.empty()) envs += " / ";
+    envs += key.env;
+  }
+  return id + " needs API keys: set them in the settings screen (s) or export " + envs;
+}
+
+}  // namespace source::registry

@@ -1,0 +1,30 @@
+#include "source/source.hpp"
+
+#include <algorithm>
+
+#include "config.hpp"
+#include "source/registry.hpp"
+
+namespace source {
+
+util::Result<SharedSource> make_source(std::string_view name, const config::Config& config) {
+  const auto* info = registry::find(name);
+  if (info == nullptr) {
+    return util::fail("unknown data source '" + std::string(name) +
+                      "' (available: yahoo, finnhub, alpaca)");
+  }
+  std::vector<std::string> values;
+  for (const auto& field : info->keys) {
+    auto value = config.key_value(field);
+    if (!value) return util::fail(registry::missing_keys_msg(*info));
+    values.push_back(std::move(*value));
+  }
+  return info->build(values);
+}
+
+void sort_ascending(std::vector<Candle>& candles) {
+  std::stable_sort(candles.begin(), candles.end(),
+                   [](const Candle& a, const Candle& b) { return a.time < b.time; });
+}
+
+}  // namespace source

@@ -1,0 +1,87 @@
+#include "source/yahoo.hpp"
+
+namespace source::yahoo {
+
+namespace {
+
+std::optional<double> element(const Series& series, std::size_t i) {
+  if (!series || i >= series->size()) return std::nullopt;
+  return (*series)[i];
+}
+
+std::vector<Candle> candles_of(const ChartResult& result) {
+  std::vector<Candle> candles;
+  if (!result.timestamp || result.quote.empty()) return candles;
+  const QuoteBlock& q = result.quote.front();
+  const auto& times = *result.timestamp;
+  candles.reserve(times.size());
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    auto close = element(q.close, i);
+    if (!close) continue;  // a bar without a close is no bar
+    candles.push_back(Candle{times[i], element(q.open, i).value_or(*close),
+                             element(q.high, i).value_or(*close), element(q.low, i).value_or(*close),
+                             *close, element(q.volume, i)});
+  }
+  return candles;
+}
+
+}  // namespace
+
+util::Result<TickerData> to_ticker_data(const ChartResponse& response, Interval interval) {
+  if (response.error) {
+    return util::fail(response.error->code.value_or("") + ": " +
+                      response.error->description.value_or(""));
+  }
+  if (!response.result || response.result->empty()) return util::fail("empty chart result");
+  const ChartResult& result = response.result->front();
+  std::vector<Candle> candles = candles_of(result);
+
+  std::optional<double> price = result.meta.regular_market_price;
+  if (!price && !candles.empty()) price = candles.back().close;
+  if (!price) return util::fail("no price data");
+
+  std::optional<double> prev_close = result.meta.previous_close;
+  if (!prev_close && interval == Interval::D1 && candles.size() >= 2) {
+    prev_close = candles[candles.size() - 2].close;
+  }
+  if (!prev_close) prev_close = result.meta.chart_previous_close;
+
+  return TickerData{Quote{result.meta.symbol, *price, prev_close, result.meta.currency},
+                    std::move(candles)};
+}
+
+std::string error_message(int status, const std::string& body) {
+  std::string text = "yahoo API " + net::status_line(status);
+  if (auto message = http::body_message(body)) text += ": " + *message;
+  return text;
+}
+
+Yahoo::Yahoo(http::Client client)
+    : client_(std::move(client)),
+      base_(http::base_url_from_env(BASE_URL_VARIABLE.data(), BASE_URL)) {}
+
+async::Task<util::Result<TickerData>> Yahoo::fetch(std::string symbol, Range range,
+                                                   Interval interval) const {
+  // Keep the client alive even if this source is replaced while the request runs.
+  http::Client client = client_;
+  net::Request request;
+  // One path segment whatever the symbol holds: "^GSPC" works and "?", "#" or "/" cannot
+  // change the request.
+  request.url = base_ + "/v8/finance/chart/" + net::percent_encode(symbol);
+  request.query = {{"range", std::string(::name(range))}, {"interval", std::string(::name(interval))}};
+  http::OnError on_error = error_message;
+  auto value = co_await http::get_json(*client, std::move(request), "yahoo", std::move(on_error));
+  if (!value) co_return std::unexpected(value.error());
+  std::function<ChartResponse(const util::json::Json&)> reader = read_chart_response;
+  auto response = http::decode_as<ChartResponse>(*value, "yahoo", reader);
+  if (!response) co_return std::unexpected(response.error());
+  co_return to_ticker_data(*response, interval);
+}
+
+util::Result<SharedSource> make() {
+  auto client = http::client_with(std::string(USER_AGENT), std::nullopt);
+  if (!client) return std::unexpected(client.error());
+  return std::make_shared<const Yahoo>(std::move(*client));
+}
+
+}  // namespace source::yahoo
