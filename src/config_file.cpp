@@ -1,0 +1,153 @@
+// Where the configuration file lives, loading it, and saving it safely.
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "config.hpp"
+#include "util/text.hpp"
+
+namespace config {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+util::Error os_error(int code) {
+  return util::Error(std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")");
+}
+
+std::optional<fs::path> home_directory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home);
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
+    return fs::path(user->pw_dir);
+  }
+  return std::nullopt;
+}
+
+util::Result<std::string> read_text(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return util::fail("read failed", os_error(errno));
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int code = errno;
+      ::close(fd);
+      return util::fail("read failed", os_error(code));
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!util::valid_utf8(text)) {
+    return util::fail("read failed", util::Error("stream did not contain valid UTF-8"));
+  }
+  return text;
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes `text` to a fresh private file beside `target` and renames it over `target`, so
+// readers see either the old file or the whole new one, and the keys are never readable by
+// others even for a moment.
+util::Result<void> replace_file(const fs::path& target, std::string_view text) {
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+  if (fd < 0) return std::unexpected(os_error(errno));
+
+  int failure = 0;
+  if (!write_all(fd, text) || ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && ::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temp.c_str());
+    return std::unexpected(os_error(failure));
+  }
+  // Make the rename itself durable; a failure here loses nothing already written.
+  if (const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return {};
+}
+
+// A configuration kept elsewhere behind a symbolic link stays there: the link's target is
+// replaced, not the link.
+fs::path through_symlink(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  const fs::path target = fs::canonical(path, ec);
+  return ec ? path : target;
+}
+
+}  // namespace
+
+std::optional<fs::path> default_path() {
+  const auto home = home_directory();
+  if (!home) return std::nullopt;
+  fs::path base = *home / ".config";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') base = xdg;
+  return base / "ostrel-tui" / "config.toml";
+}
+
+Loaded load_at(const std::optional<fs::path>& path) { return load_at(path, std::cerr); }
+
+Loaded load_at(const std::optional<fs::path>& path, std::ostream& diagnostics) {
+  Loaded result;
+  result.path = path ? path : default_path();
+  if (!result.path) return result;
+
+  std::error_code ec;
+  (void)fs::status(*result.path, ec);
+  if (ec) return result;
+
+  const auto text = read_text(*result.path);
+  auto config = text ? parse(*text, std::string_view(result.path->native()))
+                     : util::Result<Config>(std::unexpected(text.error()));
+  if (!config) {
+    diagnostics << "warning: ignoring bad config at " << result.path->string() << ": "
+                << config.error().full_text() << std::endl;
+    return result;
+  }
+  result.config = std::move(*config);
+  result.loaded = true;
+  return result;
+}
+
+util::Result<void> save_at(const std::optional<fs::path>& path, const Config& config) {
+  if (!path) return util::fail("no config directory on this platform");
+  const fs::path target = through_symlink(*path);
+
+  if (target.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return util::fail("create config dir failed", os_error(ec.value()));
+  }
+  auto text = to_toml(config);
+  if (!text) return util::fail("serialize failed", text.error());
+  if (auto written = replace_file(target, *text); !written) {
+    return util::fail("write failed", written.error());
+  }
+  ::chmod(target.c_str(), 0600);  // already 0600 from creation; kept for an explicit guarantee
+  return {};
+}
+
+}  // namespace config

@@ -1,0 +1,132 @@
+#include "keymap.hpp"
+
+#include <algorithm>
+
+#include "util/text.hpp"
+
+namespace {
+
+struct ActionInfo {
+  std::string_view name;
+  std::string_view help;
+};
+
+constexpr std::array<ActionInfo, ACTION_COUNT> ACTIONS{{
+    {"quit", "quit"},
+    {"next_view", "next view"},
+    {"prev_view", "previous view"},
+    {"settings", "open settings"},
+    {"help", "this help"},
+    {"refresh", "refresh prices and the visible feed"},
+    {"up", "move up (ticker or article)"},
+    {"down", "move down; last article row loads more"},
+    {"left", "previous ticker (News, Insider)"},
+    {"right", "next ticker (News, Insider)"},
+    {"page_up", "scroll the article card up"},
+    {"page_down", "scroll the article card down"},
+    {"open", "open the article in the browser"},
+    {"card", "full-screen article card"},
+    {"cycle_scope", "news scope: ticker, market, trending"},
+    {"cycle_layout", "news layout: side or stacked"},
+    {"score_up", "raise the feed score filter"},
+    {"score_down", "lower the feed score filter"},
+    {"chart_style", "candles or line chart"},
+    {"toggle_sma", "toggle the SMA overlays"},
+    {"toggle_rsi", "toggle the RSI panel"},
+    {"next_preset", "next range and interval preset"},
+    {"prev_preset", "previous range and interval preset"},
+    {"next_theme", "next color preset (Save keeps it)"},
+    {"prev_theme", "previous color preset"},
+}};
+
+std::size_t index(Action action) { return static_cast<std::size_t>(action); }
+
+}  // namespace
+
+const std::array<Action, ACTION_COUNT> ALL_ACTIONS = [] {
+  std::array<Action, ACTION_COUNT> all{};
+  for (std::size_t i = 0; i < ACTION_COUNT; ++i) all[i] = static_cast<Action>(i);
+  return all;
+}();
+
+std::string_view action_name(Action action) { return ACTIONS[index(action)].name; }
+std::string_view action_help(Action action) { return ACTIONS[index(action)].help; }
+
+std::optional<Action> action_from_name(std::string_view name) {
+  for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
+    if (ACTIONS[i].name == name) return static_cast<Action>(i);
+  }
+  return std::nullopt;
+}
+
+namespace keymap {
+
+std::vector<KeyCombo> default_keys(Action action) {
+  using C = KeyCombo;
+  switch (action) {
+    case Action::Quit: return {C::character('q')};
+    case Action::NextView: return {C::named(Key::Tab)};
+    case Action::PrevView: return {C::named(Key::BackTab)};
+    case Action::Settings: return {C::character('s')};
+    case Action::Help: return {C::character('?')};
+    case Action::Refresh: return {C::character('r')};
+    case Action::Up: return {C::named(Key::Up), C::character('k')};
+    case Action::Down: return {C::named(Key::Down), C::character('j')};
+    case Action::Left: return {C::named(Key::Left), C::character('h')};
+    case Action::Right: return {C::named(Key::Right), C::character('l')};
+    case Action::PageUp: return {C::named(Key::PageUp)};
+    case Action::PageDown: return {C::named(Key::PageDown)};
+    case Action::Open: return {C::named(Key::Enter), C::character('o')};
+    case Action::Card: return {C::character('v')};
+    case Action::CycleScope: return {C::character('f')};
+    case Action::CycleLayout: return {C::character('x')};
+    case Action::ScoreUp: return {C::character('+'), C::character('=')};
+    case Action::ScoreDown: return {C::character('-')};
+    case Action::ChartStyle: return {C::character('c')};
+    case Action::ToggleSma: return {C::character('m')};
+    case Action::ToggleRsi: return {C::character('i')};
+    case Action::NextPreset: return {C::character('t')};
+    case Action::PrevPreset: return {C::character('T')};
+    case Action::NextTheme: return {C::character('p')};
+    case Action::PrevTheme: return {C::character('P')};
+  }
+  return {};
+}
+
+bool is_reserved(const KeyCombo& combo) {
+  if (combo.key == Key::Esc) return true;
+  if (combo.key != Key::Char) return false;
+  if (combo.payload == U'c' && combo.mods.ctrl) return true;
+  return combo.payload >= U'1' && combo.payload <= U'9' && combo.mods.none();
+}
+
+KeyCombo normalise_press(KeyCombo pressed) {
+  if (pressed.key == Key::Char || pressed.key == Key::BackTab) pressed.mods.shift = false;
+  return pressed;
+}
+
+}  // namespace keymap
+
+Keymap Keymap::defaults() {
+  Keymap map;
+  for (Action action : ALL_ACTIONS) map.entries_.push_back({action, keymap::default_keys(action)});
+  return map;
+}
+
+const std::vector<KeyCombo>& Keymap::keys(Action action) const {
+  return entries_[index(action)].keys;
+}
+
+void Keymap::set_keys(Action action, std::vector<KeyCombo> keys) {
+  entries_[index(action)].keys = std::move(keys);
+}
+
+std::optional<Action> Keymap::lookup(KeyCombo pressed) const {
+  const KeyCombo key = keymap::normalise_press(pressed);
+  for (const Entry& entry : entries_) {
+    if (std::find(entry.keys.begin(), entry.keys.end(), key) != entry.keys.end()) {
+      return entry.action;
+    }
+  }
+  return std::nullopt;
+}
