@@ -1,0 +1,66 @@
+#include "ostrel/answer_error.hpp"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "ostrel/endpoints.hpp"
+#include "ostrel/read.hpp"
+#include "util/text.hpp"
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::size_t DETAIL_CHARS = 120;
+
+// The header's value when it is plain visible text; servers that send something else (or
+// nothing) get the service's documented one-minute window.
+std::string retry_after(const net::Response& response) {
+  auto value = response.header("retry-after");
+  if (!value || util::is_blank(*value)) return "60";
+  for (char c : *value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte != '\t' && (byte < 0x20 || byte > 0x7e)) return "60";
+  }
+  return *value;
+}
+
+std::string without_key(std::string text, std::string_view api_key) {
+  if (api_key.empty()) return text;
+  for (auto at = text.find(api_key); at != std::string::npos; at = text.find(api_key, at)) {
+    text.replace(at, api_key.size(), "***");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<util::Error> answer_error(const net::Response& response, std::string_view api_key) {
+  const int status = response.status;
+  if (status >= 200 && status <= 299) return std::nullopt;
+  if (status == 401) {
+    return util::Error(fmt::format(
+        "invalid Ostrel API key, press s to update it (free keys: {})", SITE_HOST));
+  }
+  if (status == 429) {
+    return util::Error(fmt::format(
+        "Ostrel rate limit hit, retry in {}s (Free tier: 20/min, 100/day)", retry_after(response)));
+  }
+
+  const std::string body = response.text();
+  std::optional<std::string> detail;
+  if (auto parsed = read_error_body(body)) {
+    if (parsed->extra && parsed->extra->reason == "archive_horizon") {
+      return util::Error(fmt::format("plan archive limit · upgrade: {}/pricing", SITE_HOST));
+    }
+    if (parsed->message) detail = parsed->message;
+    else if (parsed->detail) detail = parsed->detail;
+    else if (parsed->error) detail = parsed->error;
+  }
+  if (!detail) detail = util::first_chars(body, DETAIL_CHARS);
+  return util::Error(fmt::format("Ostrel API {}: {}", response.status_line(),
+                                 without_key(std::move(*detail), api_key)));
+}
+
+}  // namespace ostrel

@@ -1,0 +1,49 @@
+// The small questions the views ask of an article: its link on the service's site, its impact
+// on one symbol and its age.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ostrel/endpoints.hpp"
+#include "ostrel/published_time.hpp"
+#include "ostrel/records.hpp"
+#include "ostrel/slug.hpp"
+#include "util/text.hpp"
+
+namespace ostrel {
+
+std::optional<std::string> Article::ostrel_url() const {
+  const std::string_view uid = util::trim(original.uid);
+  if (uid.empty()) return std::nullopt;
+  auto published = parse_published_time(original.time_published);
+  if (!published) return std::nullopt;
+  const std::string slug = slugify(original.title);
+  if (slug.empty()) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(*published)};
+  return fmt::format("{}/news/article/{:02}-{:02}/{}/{}", site_origin(),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), uid,
+                     slug);
+}
+
+std::optional<Impact> Article::impact_for(std::string_view symbol) const {
+  const auto& insights = enrichment.ai_trading_insights;
+  if (!insights) return std::nullopt;
+  auto it = std::find_if(insights->ticker_analysis.begin(), insights->ticker_analysis.end(),
+                         [symbol](const TickerAnalysis& t) { return util::iequals_ascii(t.ticker, symbol); });
+  if (it == insights->ticker_analysis.end()) return std::nullopt;
+  return it->impact_analysis;
+}
+
+std::string Article::age(std::chrono::system_clock::time_point now) const {
+  auto published = parse_published_time(original.time_published);
+  if (!published) return {};
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - *published).count();
+  const std::int64_t minutes = std::max<std::int64_t>(elapsed / 60, 0);
+  if (elapsed < 3600) return fmt::format("{}m", minutes);
+  if (elapsed < 86400) return fmt::format("{}h", minutes / 60);
+  return fmt::format("{}d", minutes / 1440);
+}
+
+}  // namespace ostrel

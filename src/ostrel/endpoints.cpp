@@ -1,0 +1,27 @@
+#include "ostrel/endpoints.hpp"
+
+#include <cstdlib>
+
+#include "net/http.hpp"
+#include "util/text.hpp"
+
+namespace ostrel {
+
+std::string site_origin() { return "https://" + std::string(SITE_HOST); }
+
+std::string api_base_url() {
+  const char* value = std::getenv(API_URL_ENV);
+  if (value != nullptr && !util::is_blank(value)) return value;
+  return std::string(API_ORIGIN);
+}
+
+// The symbol is one path segment whatever it holds ("BRK/B" must not open a new one).
+std::string sentiment_summary_path(std::string_view symbol) {
+  return "/api/symbols/" + net::percent_encode(symbol) + "/sentiment-summary/";
+}
+
+std::string insider_summary_path(std::string_view symbol) {
+  return "/api/symbols/" + net::percent_encode(symbol) + "/insider-summary/";
+}
+
+}  // namespace ostrel

@@ -1,0 +1,42 @@
+#pragma once
+// Readers for the service's answers. Unknown members are skipped at every level and absent
+// members take their defaults, but the rest is strict: a member of the wrong JSON type, a null
+// outside the optional members, a fractional number in an integer member or an article without
+// `original` fails the whole answer, so no part of a doubtful page is ever stored.
+
+#include <string_view>
+#include <vector>
+
+#include "ostrel/records.hpp"
+#include "util/error.hpp"
+
+namespace ostrel {
+
+util::Result<NewsPage> read_news_page(std::string_view body);
+// The trending answer: a bare array of articles.
+util::Result<std::vector<Article>> read_articles(std::string_view body);
+util::Result<SentimentSummary> read_sentiment_summary(std::string_view body);
+util::Result<InsiderSummary> read_insider_summary(std::string_view body);
+util::Result<ErrorBody> read_error_body(std::string_view body);
+
+// The reader for each answer type, for code that is generic over the answer.
+template <class T>
+util::Result<T> read_answer(std::string_view body);
+template <>
+inline util::Result<NewsPage> read_answer<NewsPage>(std::string_view body) {
+  return read_news_page(body);
+}
+template <>
+inline util::Result<std::vector<Article>> read_answer<std::vector<Article>>(std::string_view body) {
+  return read_articles(body);
+}
+template <>
+inline util::Result<SentimentSummary> read_answer<SentimentSummary>(std::string_view body) {
+  return read_sentiment_summary(body);
+}
+template <>
+inline util::Result<InsiderSummary> read_answer<InsiderSummary>(std::string_view body) {
+  return read_insider_summary(body);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,140 @@
+#include "ostrel/worker.hpp"
+
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "ostrel/client.hpp"
+#include "ostrel/endpoints.hpp"
+#include "ostrel/feed_keys.hpp"
+#include "ostrel/feed_page.hpp"
+#include "ostrel/worker_events.hpp"
+
+namespace ostrel {
+
+namespace {
+
+using boost::asio::experimental::awaitable_operators::operator&&;
+
+std::optional<Client> make_client(const std::optional<std::string>& key) {
+  if (!key) return std::nullopt;
+  auto client = Client::create(*key);
+  if (!client) return std::nullopt;
+  return std::move(*client);
+}
+
+// What one page command needs, whichever feed it is for.
+struct PageRequest {
+  std::string key;
+  bool insider = false;
+  std::optional<std::string> symbol;
+  std::optional<std::string> cursor;
+  std::optional<std::uint8_t> min_score;
+};
+
+class Worker {
+ public:
+  Worker(std::optional<std::string> api_key, poller::EventSender events)
+      : client_(make_client(api_key)), events_(std::move(events)) {}
+
+  // False once the application is gone.
+  async::Task<bool> handle(Cmd command) {
+    if (auto* set_key = std::get_if<cmd::SetKey>(&command)) {
+      client_ = make_client(set_key->key);
+      mode_ = PageSizeMode::Unknown;
+      co_return true;
+    }
+    if (std::holds_alternative<cmd::Trending>(command)) co_return co_await trending();
+
+    PageRequest request;
+    if (auto* news = std::get_if<cmd::News>(&command)) {
+      request = PageRequest{news_key(news->symbol), false, news->symbol, news->cursor, news->min_score};
+    } else {
+      auto& insider = std::get<cmd::Insider>(command);
+      request = PageRequest{insider_key(insider.symbol), true, insider.symbol, insider.cursor,
+                            insider.min_score};
+    }
+    co_return co_await page_command(std::move(request));
+  }
+
+ private:
+  async::Task<bool> trending() {
+    const std::string key(TRENDING_KEY);
+    if (!client_) co_return send_error(events_, key, std::string(NO_KEY_MESSAGE));
+    net::Pairs no_query;
+    auto articles =
+        co_await client_->get_json<std::vector<Article>>(std::string(TRENDING_PATH), std::move(no_query));
+    if (!articles) co_return events_.send(error_event(key, articles.error(), false));
+    poller::Feed feed;
+    feed.key = key;
+    feed.articles = std::move(*articles);
+    co_return events_.send(std::move(feed));
+  }
+
+  struct Fetched {
+    util::Result<NewsPage> page;
+    std::optional<FeedPayload> payload;  // none when not asked for or when it failed
+  };
+
+  // A first page of a symbol's feed brings its summary along, fetched at the same time.
+  async::Task<Fetched> fetch(const PageRequest& request) {
+    auto page = fetch_feed_page(*client_, request.insider, request.symbol, request.cursor,
+                                request.min_score, mode_);
+    if (request.cursor || !request.symbol) {
+      Fetched fetched{co_await std::move(page), std::nullopt};
+      co_return fetched;
+    }
+    if (request.insider) {
+      auto summary = client_->insider_summary(*request.symbol);
+      co_return co_await together(std::move(page), std::move(summary));
+    }
+    auto summary = client_->sentiment(*request.symbol);
+    co_return co_await together(std::move(page), std::move(summary));
+  }
+
+  // Waits for both; a failed summary is dropped, since the page is what the user asked for.
+  template <class Summary>
+  static async::Task<Fetched> together(async::Task<util::Result<NewsPage>> page,
+                                       async::Task<util::Result<Summary>> summary) {
+    auto both = std::move(page) && std::move(summary);
+    auto [page_result, summary_result] = co_await std::move(both);
+    Fetched fetched{std::move(page_result), std::nullopt};
+    if (summary_result) fetched.payload = FeedPayload(std::move(*summary_result));
+    co_return fetched;
+  }
+
+  async::Task<bool> page_command(PageRequest request) {
+    if (!client_) co_return send_error(events_, request.key, std::string(NO_KEY_MESSAGE));
+    const bool append = request.cursor.has_value();
+    Fetched fetched = co_await fetch(request);
+    if (!fetched.page) co_return events_.send(error_event(request.key, fetched.page.error(), append));
+
+    poller::Feed feed;
+    feed.key = std::move(request.key);
+    feed.articles = std::move(fetched.page->results);
+    feed.cursor = std::move(fetched.page->next_cursor);
+    feed.payload = std::move(fetched.payload);
+    feed.min_score = request.min_score;
+    feed.append = append;
+    co_return events_.send(std::move(feed));
+  }
+
+  std::optional<Client> client_;
+  PageSizeMode mode_ = PageSizeMode::Unknown;
+  poller::EventSender events_;
+};
+
+}  // namespace
+
+async::Task<void> run(std::optional<std::string> api_key, async::Receiver<Cmd> commands,
+                      poller::EventSender events) {
+  Worker worker(std::move(api_key), std::move(events));
+  for (;;) {
+    auto command = co_await commands.recv();
+    if (!command) co_return;
+    if (!co_await worker.handle(std::move(*command))) co_return;
+  }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,18 @@
+#include "ostrel/worker_events.hpp"
+
+namespace ostrel {
+
+poller::SourceEvent error_event(std::string key, const util::Error& error, bool append) {
+  std::string text = error.full_text();
+  if (append) {
+    const bool limit = text.find("archive limit") != std::string::npos;
+    return poller::MoreError{std::move(key), std::move(text), limit};
+  }
+  return poller::FeedError{std::move(key), std::move(text)};
+}
+
+bool send_error(const poller::EventSender& events, std::string key, std::string message) {
+  return events.send(poller::FeedError{std::move(key), std::move(message)});
+}
+
+}  // namespace ostrel
