@@ -1,0 +1,331 @@
+#include "tui/renderer.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace tui {
+namespace {
+
+constexpr std::string_view kSyncBegin = "\x1b[?2026h";
+constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
+
+int digits(unsigned v) {
+  int n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+void append_uint(std::string& out, unsigned v) {
+  char buf[10];
+  int n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) out.push_back(buf[--n]);
+}
+
+void append_param(std::string& out, unsigned v) {
+  if (!out.empty()) out.push_back(';');
+  append_uint(out, v);
+}
+
+// "ESC[nX", with n left out when it is 1.
+void append_csi(std::string& out, int n, char final) {
+  out.append("\x1b[");
+  if (n != 1) append_uint(out, static_cast<unsigned>(n));
+  out.push_back(final);
+}
+int csi_len(int n) { return 3 + (n == 1 ? 0 : digits(static_cast<unsigned>(n))); }
+
+struct ModifierCode {
+  Modifier modifier;
+  unsigned on;
+};
+constexpr ModifierCode kModifierCodes[] = {
+    {Modifier::Bold, 1},       {Modifier::Dim, 2},        {Modifier::Italic, 3},
+    {Modifier::Underlined, 4}, {Modifier::SlowBlink, 5},  {Modifier::RapidBlink, 6},
+    {Modifier::Reversed, 7},   {Modifier::Hidden, 8},     {Modifier::CrossedOut, 9},
+};
+
+// The SGR "off" codes, with the modifiers each one switches off.
+struct OffCode {
+  Modifier modifiers;
+  unsigned off;
+};
+constexpr OffCode kOffCodes[] = {
+    {Modifier::Bold | Modifier::Dim, 22},
+    {Modifier::Italic, 23},
+    {Modifier::Underlined, 24},
+    {Modifier::SlowBlink | Modifier::RapidBlink, 25},
+    {Modifier::Reversed, 27},
+    {Modifier::Hidden, 28},
+    {Modifier::CrossedOut, 29},
+};
+
+void append_modifiers(std::string& out, Modifier m) {
+  if (m == Modifier::None) return;
+  for (const auto& code : kModifierCodes) {
+    if ((m & code.modifier) != Modifier::None) append_param(out, code.on);
+  }
+}
+
+void append_color_params(std::string& out, bool foreground, const Color& c, ColorMode mode) {
+  switch (c.kind) {
+    case Color::Kind::Reset:
+      append_param(out, foreground ? 39 : 49);
+      return;
+    case Color::Kind::Named: {
+      unsigned i = c.index & 15;
+      unsigned base = i < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100);
+      append_param(out, base + (i & 7));
+      return;
+    }
+    case Color::Kind::Indexed:
+      append_param(out, foreground ? 38 : 48);
+      append_param(out, 5);
+      append_param(out, c.index);
+      return;
+    case Color::Kind::Rgb:
+      append_param(out, foreground ? 38 : 48);
+      if (mode == ColorMode::TrueColor) {
+        append_param(out, 2);
+        append_param(out, c.r);
+        append_param(out, c.g);
+        append_param(out, c.b);
+      } else {
+        append_param(out, 5);
+        append_param(out, nearest_palette_index(c.r, c.g, c.b));
+      }
+      return;
+  }
+}
+
+bool same_pen(const Cell& a, const Cell& b) {
+  return a.fg == b.fg && a.bg == b.bg && a.modifier == b.modifier;
+}
+
+}  // namespace
+
+ColorMode detect_color_mode() {
+  const char* v = std::getenv("COLORTERM");
+  if (v != nullptr && (std::strcmp(v, "truecolor") == 0 || std::strcmp(v, "24bit") == 0)) {
+    return ColorMode::TrueColor;
+  }
+  return ColorMode::Palette256;
+}
+
+std::uint8_t nearest_palette_index(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  auto nearest_level = [](int v) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i) {
+      if (std::abs(kLevels[i] - v) < std::abs(kLevels[best] - v)) best = i;
+    }
+    return best;
+  };
+  auto dist = [&](int rr, int gg, int bb) {
+    return (rr - r) * (rr - r) + (gg - g) * (gg - g) + (bb - b) * (bb - b);
+  };
+  int ri = nearest_level(r), gi = nearest_level(g), bi = nearest_level(b);
+  int cube_dist = dist(kLevels[ri], kLevels[gi], kLevels[bi]);
+  int avg = (r + g + b) / 3;
+  int gray = std::clamp((avg - 8 + 5) / 10, 0, 23);
+  int gray_value = 8 + 10 * gray;
+  int gray_dist = dist(gray_value, gray_value, gray_value);
+  if (gray_dist < cube_dist) return static_cast<std::uint8_t>(232 + gray);
+  return static_cast<std::uint8_t>(16 + 36 * ri + 6 * gi + bi);
+}
+
+void diff(const Buffer& prev, const Buffer& next, std::vector<CellUpdate>& out) {
+  const Rect a = next.area();
+  const Cell* n = next.cells().data();
+  const auto w = static_cast<std::size_t>(a.width);
+  if (prev.area() != a) {
+    for (int y = 0; y < a.height; ++y) {
+      for (std::size_t i = 0; i < w; ++i, ++n) {
+        if (!n->is_continuation()) out.push_back({a.x + static_cast<int>(i), a.y + y, n});
+      }
+    }
+    return;
+  }
+  const Cell* p = prev.cells().data();
+  for (int y = 0; y < a.height; ++y, p += w, n += w) {
+    if (std::memcmp(p, n, w * sizeof(Cell)) == 0) continue;
+    for (std::size_t i = 0; i < w; ++i) {
+      if (!(p[i] == n[i]) && !n[i].is_continuation()) {
+        out.push_back({a.x + static_cast<int>(i), a.y + y, &n[i]});
+      }
+    }
+  }
+}
+
+Renderer::Renderer(Rect area, ColorMode mode) : current_(area), previous_(area), mode_(mode) {
+  out_.reserve(static_cast<std::size_t>(area.area()) * 4);
+}
+
+Buffer& Renderer::begin_frame() {
+  current_.reset();
+  return current_;
+}
+
+void Renderer::resize(Rect area) {
+  current_.resize(area);
+  previous_.resize(area);
+  clear_pending_ = true;
+}
+
+void Renderer::invalidate() {
+  previous_.reset();
+  clear_pending_ = true;
+}
+
+std::string_view Renderer::end_frame() {
+  out_.clear();
+  updates_.clear();
+  diff(previous_, current_, updates_);
+  const bool clear = clear_pending_;
+  clear_pending_ = false;
+  if (updates_.empty() && !clear) {
+    std::swap(previous_, current_);
+    return {};
+  }
+  const std::size_t cells = static_cast<std::size_t>(current_.area().area());
+  const bool sync = clear || (updates_.size() >= kSyncMinCells &&
+                              updates_.size() * 10 >= cells * kSyncTenths);
+  if (sync) out_.append(kSyncBegin);
+  if (clear) {
+    out_.append(kClear);
+    pen_ = Cell{};
+    pen_known_ = true;
+  }
+  const int right = current_.area().right();
+  for (const auto& u : updates_) {
+    move_to(u.x, u.y);
+    set_pen(*u.cell);
+    out_.append(u.cell->symbol());
+    const bool wide = u.x + 1 < right && u.cell[1].is_continuation();
+    cursor_x_ += wide ? 2 : 1;
+    // At the right edge the terminal's cursor position is no longer certain (pending wrap).
+    if (cursor_x_ >= right) cursor_x_ = cursor_y_ = -1;
+  }
+  if (sync) out_.append(kSyncEnd);
+  std::swap(previous_, current_);
+  return out_;
+}
+
+void Renderer::move_to(int x, int y) {
+  const int cx = cursor_x_, cy = cursor_y_;
+  if (cx == x && cy == y) return;
+  // Absolute: ESC[row;colH, the column left out when it is the first.
+  const int cup = 3 + digits(static_cast<unsigned>(y + 1)) +
+                  (x > 0 ? 1 + digits(static_cast<unsigned>(x + 1)) : 0);
+  cursor_x_ = x;
+  cursor_y_ = y;
+  if (cx < 0) {
+    append_cup(x, y);
+    return;
+  }
+  // Relative: a vertical part (line feeds or CUU/CUD), then a horizontal one from the current
+  // column (CUF/CUB, or rewriting a short gap of unchanged cells in the current pen) or from
+  // the first column (CR, then CUF).
+  const int dy = y - cy;
+  const int vertical = dy == 0  ? 0
+                       : dy > 0 ? std::min(dy <= 4 ? dy : 1 << 20, csi_len(dy))
+                                : csi_len(-dy);
+  int gap_rewrite = 1 << 20;
+  const int dx = x - cx;
+  if (dy == 0 && dx > 0 && dx <= 4 && pen_known_) {
+    const Cell* row = &current_.at(cx, y);
+    bool ok = true;
+    for (int i = 0; i < dx && ok; ++i) ok = row[i].len == 1 && same_pen(row[i], pen_);
+    if (ok) gap_rewrite = dx;
+  }
+  const int from_here = dx == 0 ? 0 : std::min(csi_len(dx > 0 ? dx : -dx), gap_rewrite);
+  const int from_start = 1 + (x == 0 ? 0 : csi_len(x));
+  const int relative = vertical + std::min(from_here, from_start);
+  if (cup <= relative) {
+    append_cup(x, y);
+    return;
+  }
+  if (dy > 0 && dy <= 4 && dy <= csi_len(dy)) {
+    out_.append(static_cast<std::size_t>(dy), '\n');
+  } else if (dy > 0) {
+    append_csi(out_, dy, 'B');
+  } else if (dy < 0) {
+    append_csi(out_, -dy, 'A');
+  }
+  if (from_here <= from_start) {
+    if (dx != 0 && from_here == gap_rewrite) {
+      const Cell* row = &current_.at(cx, y);
+      for (int i = 0; i < dx; ++i) out_.push_back(row[i].sym[0]);
+    } else if (dx > 0) {
+      append_csi(out_, dx, 'C');
+    } else if (dx < 0) {
+      append_csi(out_, -dx, 'D');
+    }
+  } else {
+    out_.push_back('\r');
+    if (x > 0) append_csi(out_, x, 'C');
+  }
+}
+
+void Renderer::append_cup(int x, int y) {
+  out_.append("\x1b[");
+  append_uint(out_, static_cast<unsigned>(y + 1));
+  if (x > 0) {
+    out_.push_back(';');
+    append_uint(out_, static_cast<unsigned>(x + 1));
+  }
+  out_.push_back('H');
+}
+
+void Renderer::set_pen(const Cell& c) {
+  if (pen_known_ && same_pen(pen_, c)) return;
+  // Reset, then everything the cell needs.
+  std::string& reset = scratch_;
+  reset.clear();
+  append_modifiers(reset, c.modifier);
+  if (c.fg.kind != Color::Kind::Reset) append_color_params(reset, true, c.fg, mode_);
+  if (c.bg.kind != Color::Kind::Reset) append_color_params(reset, false, c.bg, mode_);
+  std::size_t reset_len = reset.size() + (reset.empty() ? 0 : 2);  // "0;"
+  const std::size_t mark = out_.size();
+  bool incremental = false;
+  if (pen_known_) {
+    // Switch off what went, switch on what came, then the colours that changed.
+    out_.append("\x1b[");
+    std::string& params = params_;
+    params.clear();
+    const Modifier removed = pen_.modifier & ~c.modifier;
+    Modifier added = c.modifier & ~pen_.modifier;
+    for (const auto& off : kOffCodes) {
+      if ((removed & off.modifiers) == Modifier::None) continue;
+      append_param(params, off.off);
+      added |= c.modifier & off.modifiers;  // one off code may take a wanted modifier along
+    }
+    append_modifiers(params, added);
+    if (!(pen_.fg == c.fg)) append_color_params(params, true, c.fg, mode_);
+    if (!(pen_.bg == c.bg)) append_color_params(params, false, c.bg, mode_);
+    if (params.size() <= reset_len) {
+      out_.append(params);
+      out_.push_back('m');
+      incremental = true;
+    } else {
+      out_.resize(mark);
+    }
+  }
+  if (!incremental) {
+    out_.append(reset.empty() ? "\x1b[" : "\x1b[0;");
+    out_.append(reset);
+    out_.push_back('m');
+  }
+  pen_ = c;
+  pen_known_ = true;
+}
+
+}  // namespace tui

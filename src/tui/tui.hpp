@@ -1,0 +1,20 @@
+#pragma once
+// The whole toolkit in one include.
+
+#include "tui/buffer.hpp"
+#include "tui/color.hpp"
+#include "tui/frame.hpp"
+#include "tui/input.hpp"
+#include "tui/layout.hpp"
+#include "tui/rect.hpp"
+#include "tui/renderer.hpp"
+#include "tui/style.hpp"
+#include "tui/terminal.hpp"
+#include "tui/text.hpp"
+#include "tui/unicode.hpp"
+#include "tui/widgets/block.hpp"
+#include "tui/widgets/canvas.hpp"
+#include "tui/widgets/chart.hpp"
+#include "tui/widgets/clear.hpp"
+#include "tui/widgets/paragraph.hpp"
+#include "tui/widgets/table.hpp"

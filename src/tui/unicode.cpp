@@ -1,0 +1,90 @@
+#include "tui/unicode.hpp"
+
+#include <utf8proc.h>
+
+namespace tui {
+namespace {
+
+bool is_control(utf8proc_int32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
+
+bool is_regional_indicator(utf8proc_int32_t cp) { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
+
+// Decodes one code point at `pos`; returns its length in bytes or 0 when the bytes are invalid.
+std::size_t decode(std::string_view s, std::size_t pos, utf8proc_int32_t& cp) {
+  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + pos),
+                            static_cast<utf8proc_ssize_t>(s.size() - pos), &cp);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+}  // namespace
+
+bool GraphemeReader::next(Grapheme& g) {
+  if (pos_ >= text_.size()) return false;
+  const auto c = static_cast<unsigned char>(text_[pos_]);
+  if (c < 0x80) {
+    if (c < 0x20 || c == 0x7f) {
+      g = c == '\t' ? Grapheme{kTabReplacement, 1} : Grapheme{kControlReplacement, 1};
+      ++pos_;
+      return true;
+    }
+    if (pos_ + 1 == text_.size() || static_cast<unsigned char>(text_[pos_ + 1]) < 0x80) {
+      g = Grapheme{text_.substr(pos_, 1), 1};
+      ++pos_;
+      return true;
+    }
+  }
+
+  utf8proc_int32_t first = 0;
+  std::size_t len = decode(text_, pos_, first);
+  if (len == 0 || is_control(first)) {
+    g = Grapheme{kControlReplacement, 1};
+    pos_ += len == 0 ? 1 : len;
+    return true;
+  }
+  const std::size_t start = pos_;
+  std::size_t end = pos_ + len;
+  bool emoji_presentation = false;
+  utf8proc_int32_t prev = first, state = 0;
+  while (end < text_.size()) {
+    utf8proc_int32_t cp = 0;
+    std::size_t n = decode(text_, end, cp);
+    if (n == 0 || is_control(cp) || utf8proc_grapheme_break_stateful(prev, cp, &state)) break;
+    if (cp == 0xFE0F) emoji_presentation = true;
+    prev = cp;
+    end += n;
+  }
+  pos_ = end;
+  int width = utf8proc_charwidth(first);
+  // Terminals draw emoji sequences and flags two cells wide, whatever the first code point says.
+  if (emoji_presentation || is_regional_indicator(first)) width = 2;
+  g = Grapheme{text_.substr(start, end - start), width};
+  return true;
+}
+
+int display_width(std::string_view text) {
+  int width = 0;
+  bool ascii = true;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) return static_cast<int>(text.size());
+  GraphemeReader reader(text);
+  Grapheme g;
+  while (reader.next(g)) width += g.width;
+  return width;
+}
+
+std::string sanitize(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  GraphemeReader reader(text);
+  Grapheme g;
+  while (reader.next(g)) out.append(g.bytes);
+  return out;
+}
+
+}  // namespace tui
