@@ -1,0 +1,220 @@
+#include "keymap.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+using KeysSpec = config::KeysSpec;
+using Bindings = std::map<std::string, KeysSpec>;
+using Keys = std::vector<KeyCombo>;
+
+namespace {
+
+KeyCombo ch(char32_t c, Modifiers mods = {}) { return KeyCombo::character(c, mods); }
+constexpr Modifiers CTRL{.ctrl = true};
+constexpr Modifiers ALT{.alt = true};
+constexpr Modifiers SHIFT{.shift = true};
+
+Keymap bind(const Bindings& bindings, std::vector<std::string>& warnings) {
+  return Keymap::from_bindings(bindings, warnings);
+}
+
+}  // namespace
+
+TEST(Actions, NamesHelpAndDefaultsLineUp) {
+  EXPECT_EQ(ALL_ACTIONS.size(), 25u);
+  EXPECT_EQ(action_name(Action::Quit), "quit");
+  EXPECT_EQ(action_name(Action::PrevTheme), "prev_theme");
+  EXPECT_EQ(action_help(Action::Down), "move down; last article row loads more");
+  EXPECT_EQ(action_help(Action::NextTheme), "next color preset (Save keeps it)");
+  for (Action action : ALL_ACTIONS) {
+    EXPECT_EQ(action_from_name(action_name(action)), action);
+    EXPECT_FALSE(keymap::default_keys(action).empty()) << action_name(action);
+  }
+  EXPECT_FALSE(action_from_name("Quit").has_value());
+  EXPECT_THAT(keymap::default_keys(Action::Open), ElementsAre(KeyCombo::named(Key::Enter), ch('o')));
+  EXPECT_THAT(keymap::default_keys(Action::ScoreUp), ElementsAre(ch('+'), ch('=')));
+  EXPECT_THAT(keymap::default_keys(Action::PrevPreset), ElementsAre(ch('T')));
+  // The defaults never conflict.
+  std::vector<std::string> warnings;
+  Keymap defaults = Keymap::defaults();
+  defaults.resolve_conflicts(warnings);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(defaults, Keymap::defaults());
+}
+
+TEST(KeyNames, Grammar) {
+  struct Case {
+    std::string text;
+    KeyCombo expected;
+  };
+  const Case cases[] = {
+      {"q", ch('q')},
+      {"  Q ", ch('Q')},
+      {"T", ch('T')},
+      {"shift-t", ch('T')},
+      {"Shift-T", ch('T')},
+      {"shift-1", ch('1')},
+      {"shift-é", ch(U'é')},
+      {"ctrl-x", ch('x', CTRL)},
+      {"ALT-CTRL-x", ch('x', {.ctrl = true, .alt = true})},
+      {"ctrl-ctrl-x", ch('x', CTRL)},
+      {"ctrl--", ch('-', CTRL)},
+      {"-", ch('-')},
+      {"ctrl-5", ch('5', CTRL)},
+      {"F1", KeyCombo::function(1)},
+      {"f12", KeyCombo::function(12)},
+      {"alt-f5", KeyCombo::function(5, ALT)},
+      {"shift-up", KeyCombo::named(Key::Up, SHIFT)},
+      {"PgUp", KeyCombo::named(Key::PageUp)},
+      {"pagedown", KeyCombo::named(Key::PageDown)},
+      {"return", KeyCombo::named(Key::Enter)},
+      {"tab", KeyCombo::named(Key::Tab)},
+      {"shift-tab", KeyCombo::named(Key::BackTab)},
+      {"backtab", KeyCombo::named(Key::BackTab)},
+      {"shift-space", ch(' ')},
+      {"ctrl-space", ch(' ', CTRL)},
+      {"del", KeyCombo::named(Key::Delete)},
+      {"Insert", KeyCombo::named(Key::Insert)},
+      {"backspace", KeyCombo::named(Key::Backspace)},
+      {"home", KeyCombo::named(Key::Home)},
+      {"esc", KeyCombo::named(Key::Esc)},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = keymap::parse_key(c.text);
+    ASSERT_TRUE(parsed.has_value()) << c.text << ": " << parsed.error().message();
+    EXPECT_EQ(*parsed, c.expected) << c.text;
+  }
+}
+
+TEST(KeyNames, BadKeysNameTheTextAsWritten) {
+  for (std::string text : {"ctrl-", "alt-", "f13", "f0", "", "  ", "shift-", "bogus", "ctrl-qq"}) {
+    const auto parsed = keymap::parse_key(text);
+    ASSERT_FALSE(parsed.has_value()) << text;
+    EXPECT_EQ(parsed.error().message(),
+              "bad key \"" + text + "\" (grammar: [ctrl-][alt-][shift-]key)");
+  }
+}
+
+TEST(KeyLabels, SingleKeysAndGroups) {
+  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Enter)), "⏎");
+  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::BackTab)), "shift-tab");
+  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Up, SHIFT)), "↑");
+  EXPECT_EQ(keymap::combo_label(ch('x', {.ctrl = true, .alt = true})), "ctrl-alt-x");
+  EXPECT_EQ(keymap::combo_label(KeyCombo::function(11)), "f11");
+  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::PageDown)), "pgdn");
+  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Delete)), "delete");
+  EXPECT_EQ(keymap::combo_label(ch(U'é')), "é");
+
+  const Keymap map = Keymap::defaults();
+  const auto labels = [&](std::initializer_list<Action> actions) {
+    return map.labels(std::vector<Action>(actions));
+  };
+  EXPECT_EQ(labels({Action::Up, Action::Down}), "↑↓");
+  EXPECT_EQ(labels({Action::NextView, Action::PrevView}), "tab/shift-tab");
+  EXPECT_EQ(labels({Action::ScoreUp, Action::ScoreDown}), "+-");
+  EXPECT_EQ(labels({Action::NextPreset, Action::PrevPreset}), "t/T");
+  EXPECT_EQ(labels({Action::Help}), "?");
+  EXPECT_EQ(labels({}), "");
+  EXPECT_EQ(map.action_labels(Action::Up), "↑ k");
+  EXPECT_EQ(map.action_labels(Action::ScoreUp), "+ =");
+
+  // A non-ASCII letter is wordy too, and actions without keys are skipped.
+  std::vector<std::string> warnings;
+  Keymap custom = bind({{"up", "ж"}, {"quit", "x"}}, warnings);
+  EXPECT_EQ(custom.labels(std::vector{Action::Up, Action::Down}), "ж/↓");
+  EXPECT_EQ(custom.labels(std::vector{Action::CycleLayout, Action::Help}), "?");
+  EXPECT_EQ(custom.action_labels(Action::CycleLayout), "");
+}
+
+TEST(KeyBindings, QuitTakingAnotherActionsKey) {
+  std::vector<std::string> warnings;
+  const Keymap map = bind({{"quit", "x"}}, warnings);
+  EXPECT_EQ(map.lookup(ch('x')), Action::Quit);
+  EXPECT_EQ(map.lookup(ch('q')), std::nullopt);
+  EXPECT_TRUE(map.keys(Action::CycleLayout).empty());
+  EXPECT_THAT(warnings,
+              ElementsAre("[keybindings] cycle_layout: \"x\" is taken by quit, dropping it",
+                          "[keybindings] cycle_layout: left without any key"));
+}
+
+TEST(KeyBindings, LaterActionFallsBackToItsDefaults) {
+  std::vector<std::string> warnings;
+  const Keymap map = bind({{"toggle_sma", "q"}}, warnings);
+  EXPECT_THAT(map.keys(Action::ToggleSma), ElementsAre(ch('m')));
+  EXPECT_EQ(map.lookup(ch('q')), Action::Quit);
+  EXPECT_THAT(warnings,
+              ElementsAre("[keybindings] toggle_sma: \"q\" is taken by quit, dropping it",
+                          "[keybindings] toggle_sma: falling back to its default keys"));
+}
+
+TEST(KeyBindings, ListsDuplicatesAndReplacement) {
+  std::vector<std::string> warnings;
+  const Keymap map =
+      bind({{"help", std::vector<std::string>{"F1", "f1", "?"}}, {"up", std::vector<std::string>{"w"}}},
+           warnings);
+  EXPECT_THAT(map.keys(Action::Help), ElementsAre(KeyCombo::function(1), ch('?')));
+  EXPECT_THAT(map.keys(Action::Up), ElementsAre(ch('w')));  // defaults are not kept
+  EXPECT_EQ(map.lookup(ch('k')), std::nullopt);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST(KeyBindings, ReservedKeysAreDropped) {
+  for (std::string key : {"esc", "ctrl-c", "5", "ctrl-alt-c", "alt-esc"}) {
+    std::vector<std::string> warnings;
+    const Keymap map = bind({{"next_view", key}}, warnings);
+    EXPECT_THAT(map.keys(Action::NextView), ElementsAre(KeyCombo::named(Key::Tab))) << key;
+    EXPECT_THAT(warnings,
+                ElementsAre("[keybindings] next_view: \"" + key + "\" is reserved, dropping it",
+                            "[keybindings] next_view: no usable keys, keeping the default"));
+  }
+  std::vector<std::string> warnings;
+  const Keymap map = bind({{"next_view", std::vector<std::string>{"ctrl-5", "0", "ctrl-C"}}}, warnings);
+  EXPECT_THAT(map.keys(Action::NextView), ElementsAre(ch('5', CTRL), ch('0'), ch('C', CTRL)));
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST(KeyBindings, UnknownActionsBadKeysAndEmptyListsInNameOrder) {
+  std::vector<std::string> warnings;
+  const Keymap map = bind({{"Quit", "z"},
+                           {"refresh", std::vector<std::string>{}},
+                           {"card", std::vector<std::string>{"ctrl-", "V"}},
+                           {"zoom", "z"}},
+                          warnings);
+  EXPECT_THAT(map.keys(Action::Card), ElementsAre(ch('V')));
+  EXPECT_THAT(map.keys(Action::Refresh), ElementsAre(ch('r')));
+  EXPECT_EQ(map.lookup(ch('z')), std::nullopt);
+  EXPECT_THAT(warnings,
+              ElementsAre("[keybindings] unknown action \"Quit\", ignoring it",
+                          "[keybindings] card: bad key \"ctrl-\" (grammar: [ctrl-][alt-][shift-]key)",
+                          "[keybindings] refresh: no usable keys, keeping the default",
+                          "[keybindings] unknown action \"zoom\", ignoring it"));
+}
+
+TEST(KeyBindings, ShiftSpellingsBindTheSameKey) {
+  for (std::string spelling : {"Shift-T", "shift-t", "T"}) {
+    std::vector<std::string> warnings;
+    const Keymap map = bind({{"refresh", spelling}}, warnings);
+    EXPECT_THAT(map.keys(Action::Refresh), ElementsAre(ch('T'))) << spelling;
+    // prev_preset comes later and loses its only key to refresh.
+    EXPECT_TRUE(map.keys(Action::PrevPreset).empty());
+  }
+}
+
+TEST(KeyLookup, ShiftIsDroppedFromCharactersAndBackTab) {
+  const Keymap map = Keymap::defaults();
+  EXPECT_EQ(map.lookup(KeyCombo::named(Key::BackTab, SHIFT)), Action::PrevView);
+  EXPECT_EQ(map.lookup(ch('T', SHIFT)), Action::PrevPreset);
+  EXPECT_EQ(map.lookup(ch('P', SHIFT)), Action::PrevTheme);
+  EXPECT_EQ(map.lookup(KeyCombo::named(Key::Enter)), Action::Open);
+  EXPECT_EQ(map.lookup(ch('=')), Action::ScoreUp);
+  // Shift on other named keys is kept, so it matches no default binding.
+  EXPECT_EQ(map.lookup(KeyCombo::named(Key::Up, SHIFT)), std::nullopt);
+  EXPECT_EQ(map.lookup(ch('q', CTRL)), std::nullopt);
+  EXPECT_EQ(map.lookup(KeyCombo::function(3)), std::nullopt);
+
+  std::vector<std::string> warnings;
+  const Keymap custom = bind({{"refresh", "shift-up"}}, warnings);
+  EXPECT_EQ(custom.lookup(KeyCombo::named(Key::Up, SHIFT)), Action::Refresh);
+  EXPECT_EQ(custom.lookup(KeyCombo::named(Key::Up)), Action::Up);
+}
