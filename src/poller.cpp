@@ -6,10 +6,11 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <optional>
 
-#include "async/channel.hpp"
 
 namespace poller {
 
@@ -32,14 +33,44 @@ struct Outcome {
 
 using Strand = asio::strand<async::Executor>;
 
-// The fetch tasks of one cycle and the means to cancel them. Every task's completion handler
-// shares it, so the signals outlive the tasks that listen to them even after the poller is gone.
-// A signal is only emitted on its task's strand, where the task runs.
+// The fetch tasks of one cycle, the means to cancel them, and their outcomes in completion order.
+// Every task's completion handler shares it, so the signals outlive the tasks that listen to them
+// even after the poller is gone. A signal is only emitted on its task's strand, where the task
+// runs. (Nothing here notifies from a destructor: at runtime shutdown the frames are destroyed
+// while the channel service is already shut down.)
 struct Cycle {
-  explicit Cycle(std::size_t size) : signals(size) {}
+  Cycle(std::size_t size, const async::Executor& executor)
+      : signals(size), finished(size, false), ready(executor) {}
+
+  void arrive(Outcome outcome) {
+    {
+      std::lock_guard lock(mutex);
+      outcomes.push_back(std::move(outcome));
+    }
+    ready.notify();
+  }
+
+  async::Task<Outcome> next() {
+    for (;;) {
+      {
+        std::lock_guard lock(mutex);
+        if (!outcomes.empty()) {
+          Outcome outcome = std::move(outcomes.front());
+          outcomes.pop_front();
+          co_return outcome;
+        }
+      }
+      co_await ready.wait();
+    }
+  }
+
   std::vector<asio::cancellation_signal> signals;
   std::vector<Strand> strands;
-  std::vector<bool> finished;
+  std::vector<bool> finished;  // touched by the cycle's own coroutine only
+
+  std::mutex mutex;
+  std::deque<Outcome> outcomes;
+  async::Notify ready;
 };
 
 // Holds the source alive for as long as its fetch runs, even when the holder is replaced.
@@ -49,17 +80,16 @@ async::Task<util::Result<TickerData>> fetch_one(source::SharedSource source, std
 }
 
 void start_fetches(const std::shared_ptr<Cycle>& cycle, const async::Executor& executor,
-                   const async::Sender<Outcome>& outcomes, const std::vector<std::string>& symbols,
+                   const std::vector<std::string>& symbols,
                    const source::SharedSource& source, Range range, Interval interval) {
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     Strand strand = asio::make_strand(executor);
     cycle->strands.push_back(strand);
-    cycle->finished.push_back(false);
-    auto on_done = [cycle, outcomes, i](std::exception_ptr failure,
+    auto on_done = [cycle, i](std::exception_ptr failure,
                                         util::Result<TickerData> result) {
       Outcome outcome{i, std::nullopt};
       if (!failure) outcome.result = std::move(result);
-      outcomes.send(std::move(outcome));
+      cycle->arrive(std::move(outcome));
     };
     asio::co_spawn(strand, fetch_one(source, symbols[i], range, interval),
                    asio::bind_cancellation_slot(cycle->signals[i].slot(), std::move(on_done)));
@@ -85,16 +115,14 @@ async::Task<bool> poll_cycle(const std::vector<std::string>& symbols, source::Sh
                              Period period, const EventSender& events) {
   if (symbols.empty()) co_return true;
   async::Executor executor = co_await asio::this_coro::executor;
-  auto cycle = std::make_shared<Cycle>(symbols.size());
-  auto [outcomes, arrivals] = async::make_channel<Outcome>(executor);
-  start_fetches(cycle, executor, outcomes, symbols, source, period.range, period.interval);
+  auto cycle = std::make_shared<Cycle>(symbols.size(), executor);
+  start_fetches(cycle, executor, symbols, source, period.range, period.interval);
 
   for (std::size_t done = 0; done < symbols.size(); ++done) {
-    std::optional<Outcome> outcome = co_await arrivals.recv();
-    if (!outcome) break;  // cannot happen while `outcomes` is alive; kept as a guard
-    cycle->finished[outcome->index] = true;
-    if (!outcome->result) continue;
-    if (!events.send(event_for(symbols[outcome->index], std::move(*outcome->result)))) {
+    Outcome outcome = co_await cycle->next();
+    cycle->finished[outcome.index] = true;
+    if (!outcome.result) continue;
+    if (!events.send(event_for(symbols[outcome.index], std::move(*outcome.result)))) {
       cancel_unfinished(cycle);
       co_return false;
     }
