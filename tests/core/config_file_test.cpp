@@ -1,0 +1,313 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config.hpp"
+#include "support/env.hpp"
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+class ConfigFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "ostrel-config-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path write(const std::string& name, std::string_view text) {
+    const fs::path path = dir_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Loads with the warning stream captured.
+  config::Loaded load(const fs::path& path) {
+    diagnostics_.str("");
+    return config::load_at(path, diagnostics_);
+  }
+
+  std::vector<fs::path> entries() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename());
+    return out;
+  }
+
+  fs::path dir_;
+  std::ostringstream diagnostics_;
+};
+
+// A Config that uses every field, with text that needs escaping.
+config::Config full_config() {
+  config::Config c;
+  c.source = "alpaca";
+  c.watchlist = {"AAPL", "btc-usd", "Ünïcode \"quoted\" \\ back\nslash"};
+  c.every = 30;
+  c.range = "5d";
+  c.interval = "15m";
+  c.news_open = "original";
+  c.keys = {{"finnhub", " abc "}, {"alpaca_key_id", "id"}, {"other service", "kept=as is"}};
+  c.ui = config::UiConfig{"news", "stacked", "market", "plain", 8, 3, 600};
+  c.chart = config::ChartConfig{"line", false, true, 10, 50, 9, 15,
+                                std::vector<std::vector<std::string>>{{"1d", "5m"}, {}, {"2y", "1d", "x"}}};
+  c.theme = std::map<std::string, std::string>{{"preset", "nord"}, {"up", "#00ff00"}};
+  c.keybindings = std::map<std::string, config::KeysSpec>{
+      {"quit", std::string("x")},
+      {"help", std::vector<std::string>{"f1", "?"}},
+      {"up", std::vector<std::string>{"k"}}};
+  return c;
+}
+
+}  // namespace
+
+TEST_F(ConfigFiles, MissingFileGivesDefaultsQuietly) {
+  const fs::path path = dir_ / "nothing" / "config.toml";
+  const config::Loaded loaded = load(path);
+  EXPECT_FALSE(loaded.loaded);
+  EXPECT_EQ(loaded.path, path);
+  EXPECT_EQ(loaded.config, config::Config{});
+  EXPECT_EQ(diagnostics_.str(), "");
+}
+
+TEST_F(ConfigFiles, EmptyAndUnknownKeysLoad) {
+  EXPECT_TRUE(load(write("empty.toml", "")).loaded);
+  const config::Loaded loaded = load(write("extra.toml", R"(
+future_option = 3
+source = "finnhub"
+[ui]
+colour_blind = true
+[plugins]
+x = [1, 2]
+)"));
+  EXPECT_TRUE(loaded.loaded);
+  EXPECT_EQ(loaded.config.source, "finnhub");
+  ASSERT_TRUE(loaded.config.ui.has_value());
+  EXPECT_EQ(*loaded.config.ui, config::UiConfig{});
+  EXPECT_EQ(diagnostics_.str(), "");
+}
+
+// Any value of the wrong type makes the whole file unusable.
+TEST_F(ConfigFiles, TypeAndSyntaxErrorsRejectTheWholeFile) {
+  struct Case {
+    std::string toml;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"every = -5", "for key `every` at line 1"},
+      {"source = 5", "expected a string for key `source`"},
+      {"watchlist = \"AAPL\"", "for key `watchlist`"},
+      {"watchlist = [\"AAPL\", 3]", "for key `watchlist`"},
+      {"ui = 3", "expected a table for key `ui`"},
+      {"[keys]\nfinnhub = 1", "for key `keys.finnhub`"},
+      {"[theme]\nup = true", "for key `theme.up`"},
+      {"[ui]\nnews_min_score = \"7\"", "for key `ui.news_min_score`"},
+      {"[chart]\nsma = \"yes\"", "expected a boolean for key `chart.sma`"},
+      {"[chart]\nsma_fast = 2.5", "for key `chart.sma_fast`"},
+      {"[chart]\npresets = [[\"1d\", 5]]", "for key `chart.presets`"},
+      {"[chart]\npresets = [\"1d\", \"5m\"]", "for key `chart.presets`"},
+      {"[keybindings]\nquit = 5",
+       "data did not match any variant of untagged enum KeysSpec for key `keybindings.quit`"},
+      {"[keybindings]\nquit = [\"x\", 1]",
+       "data did not match any variant of untagged enum KeysSpec for key `keybindings.quit`"},
+      {"every = ", "at line 1"},
+      {"source = \"a\"\nsource = \"b\"", "at line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toml);
+    const fs::path path = write("bad.toml", c.toml);
+    const config::Loaded loaded = load(path);
+    EXPECT_FALSE(loaded.loaded);
+    EXPECT_EQ(loaded.path, path);
+    EXPECT_EQ(loaded.config, config::Config{});
+    const std::string prefix = "warning: ignoring bad config at " + path.string() + ": parse failed: ";
+    EXPECT_THAT(diagnostics_.str(), StartsWith(prefix));
+    EXPECT_THAT(diagnostics_.str(), HasSubstr(c.cause));
+    EXPECT_EQ(diagnostics_.str().back(), '\n');
+  }
+}
+
+TEST_F(ConfigFiles, UnreadableFilesAreReadFailures) {
+  const fs::path binary = write("binary.toml", "source = \"\xff\xfe\"\n");
+  EXPECT_FALSE(load(binary).loaded);
+  EXPECT_EQ(diagnostics_.str(), "warning: ignoring bad config at " + binary.string() +
+                                    ": read failed: stream did not contain valid UTF-8\n");
+
+  const fs::path directory = dir_ / "a-directory";
+  fs::create_directories(directory);
+  const config::Loaded loaded = load(directory);
+  EXPECT_FALSE(loaded.loaded);
+  EXPECT_EQ(loaded.path, directory);
+  EXPECT_EQ(diagnostics_.str(), "warning: ignoring bad config at " + directory.string() +
+                                    ": read failed: Is a directory (os error 21)\n");
+}
+
+TEST_F(ConfigFiles, DefaultPathFollowsXdgThenHome) {
+  testing_support::ScopedEnv env;
+  env.set("HOME", "/home/someone");
+  env.set("XDG_CONFIG_HOME", "/xdg");
+  EXPECT_EQ(config::default_path(), fs::path("/xdg/ostrel-tui/config.toml"));
+  env.set("XDG_CONFIG_HOME", "relative/dir");
+  EXPECT_EQ(config::default_path(), fs::path("/home/someone/.config/ostrel-tui/config.toml"));
+  env.set("XDG_CONFIG_HOME", "");
+  EXPECT_EQ(config::default_path(), fs::path("/home/someone/.config/ostrel-tui/config.toml"));
+
+  // Without --config the default path is used, and a missing file there is not an error.
+  env.set("XDG_CONFIG_HOME", dir_.string());
+  const config::Loaded loaded = config::load_at(std::nullopt, diagnostics_);
+  EXPECT_EQ(loaded.path, dir_ / "ostrel-tui" / "config.toml");
+  EXPECT_FALSE(loaded.loaded);
+}
+
+TEST(ConfigKeys, EnvironmentWinsWhenNotBlank) {
+  testing_support::ScopedEnv env;
+  config::Config c;
+  c.keys = {{"finnhub", "  from-file  "}, {"ostrel", "   "}};
+
+  env.set("FINNHUB_API_KEY", "   ");
+  EXPECT_EQ(c.key_value(config::FINNHUB_KEY), "from-file");
+  env.set("FINNHUB_API_KEY", " from-env ");
+  EXPECT_EQ(c.key_value(config::FINNHUB_KEY), " from-env ");
+  env.set("FINNHUB_API_KEY", "bad\xff");
+  EXPECT_EQ(c.key_value(config::FINNHUB_KEY), "from-file");
+
+  env.unset("OSTREL_API_KEY");
+  EXPECT_EQ(c.key_value(config::OSTREL_KEY), std::nullopt);  // blank in the file
+  env.unset("APCA_API_KEY_ID");
+  EXPECT_EQ(c.key_value(config::ALPACA_KEY_ID), std::nullopt);  // absent everywhere
+  env.set("APCA_API_SECRET_KEY", "s3cret");
+  EXPECT_EQ(c.key_value(config::ALPACA_SECRET), "s3cret");
+}
+
+TEST_F(ConfigFiles, SaveThenLoadGivesTheSameConfig) {
+  const fs::path path = dir_ / "new" / "nested" / "config.toml";
+  const config::Config original = full_config();
+  ASSERT_TRUE(config::save_at(path, original).has_value());
+  const config::Loaded loaded = load(path);
+  ASSERT_TRUE(loaded.loaded) << diagnostics_.str();
+  EXPECT_EQ(loaded.config, original);
+
+  // Settings read top-down: top-level keys in field order, then the tables in order.
+  const std::string text = read(path);
+  std::vector<std::size_t> positions;
+  for (const char* marker : {"source =", "watchlist =", "every =", "range =", "interval =",
+                             "news_open =", "[keys]", "[ui]", "[chart]", "[theme]", "[keybindings]"}) {
+    positions.push_back(text.find(marker));
+    EXPECT_NE(positions.back(), std::string::npos) << marker;
+  }
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << text;
+  EXPECT_THAT(text, HasSubstr("quit = \"x\"\n"));
+  EXPECT_THAT(text, HasSubstr("up = [\"k\"]\n"));
+
+  // A minimal config leaves the optional parts out and still reads back the same.
+  config::Config minimal;
+  minimal.ui = config::UiConfig{};
+  ASSERT_TRUE(config::save_at(path, minimal).has_value());
+  EXPECT_EQ(load(path).config, minimal);
+  EXPECT_THAT(read(path), testing::Not(HasSubstr("[chart]")));
+}
+
+TEST_F(ConfigFiles, SavedFileIsPrivateAndNoTemporaryIsLeft) {
+  const fs::path path = write("config.toml", "source = \"yahoo\"\n");
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(config::save_at(path, full_config()).has_value());
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_THAT(entries(), testing::ElementsAre(fs::path("config.toml")));
+}
+
+TEST_F(ConfigFiles, SaveThroughASymlinkKeepsTheLink) {
+  const fs::path real = write("dotfiles/config.toml", "");
+  const fs::path link = dir_ / "config.toml";
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(config::save_at(link, full_config()).has_value());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(load(real).config, full_config());
+}
+
+TEST_F(ConfigFiles, SaveWithoutAPathFails) {
+  const auto saved = config::save_at(std::nullopt, config::Config{});
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().full_text(), "no config directory on this platform");
+}
+
+TEST_F(ConfigFiles, UncreatableDirectoryFailsBeforeWriting) {
+  // A regular file where a directory is needed stops even root.
+  const fs::path blocker = write("blocker", "not a directory");
+  const auto saved = config::save_at(blocker / "ostrel-tui" / "config.toml", full_config());
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().message(), "create config dir failed");
+  ASSERT_NE(saved.error().cause(), nullptr);
+  EXPECT_EQ(read(blocker), "not a directory");
+}
+
+TEST_F(ConfigFiles, FailedWriteLeavesTheOldFileIntact) {
+  const std::string old_text = "source = \"finnhub\"\n";
+  const fs::path path = write("config.toml", old_text);
+
+  // A file-size limit makes the write fail part-way, for root as well; the signal it raises is
+  // ignored so that the write reports EFBIG instead.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto saved = config::save_at(path, full_config());
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().message(), "write failed");
+  EXPECT_THAT(saved.error().full_text(), HasSubstr("File too large"));
+  EXPECT_EQ(read(path), old_text);
+  EXPECT_THAT(entries(), testing::ElementsAre(fs::path("config.toml")));
+}
+
+TEST_F(ConfigFiles, ReadOnlyDirectoryFailsWithTheOldFileIntact) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  const std::string old_text = "source = \"finnhub\"\n";
+  const fs::path path = write("locked/config.toml", old_text);
+  fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const auto saved = config::save_at(path, full_config());
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().message(), "write failed");
+  EXPECT_EQ(read(path), old_text);
+}
+
+TEST_F(ConfigFiles, UnwritableTextIsASerializeFailure) {
+  const std::string old_text = "every = 20\n";
+  const fs::path path = write("config.toml", old_text);
+  config::Config c;
+  c.watchlist = {"bad\xff"};
+  const auto saved = config::save_at(path, c);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().full_text(), "serialize failed: text is not valid UTF-8");
+  EXPECT_EQ(read(path), old_text);
+}
