@@ -1,6 +1,59 @@
-#include <cstdio>
+// Entry point: command line, configuration, data source, then the --once road.
 
-int main() {
-  std::puts("ostrel-tui " OSTREL_VERSION);
+#include <cstdio>
+#include <iostream>
+#include <variant>
+
+#include "async/block_on.hpp"
+#include "cli.hpp"
+#include "config.hpp"
+#include "once.hpp"
+#include "source/source.hpp"
+#include "startup.hpp"
+
+namespace {
+
+util::Result<int> run(const Args& args) {
+  auto loaded = config::load_at(args.config);
+  auto resolved = config::resolve(loaded.config, args.theme);
+  for (const auto& warning : resolved.warnings) std::cerr << "warning: " << warning << '\n';
+  std::cerr.flush();
+
+  auto watchlist = pick_watchlist(args, loaded.config);
+  auto source_name = pick_source_name(args, loaded.config);
+  auto source = source::make_source(source_name, loaded.config);
+  if (!source) return std::unexpected(source.error());
+  auto every = pick_poll_interval(args, loaded.config);
+  auto range = pick_range(args, loaded.config);
+  auto interval = pick_interval(args, loaded.config);
+  (void)every;
+
+  std::unique_ptr<async::Runtime> runtime;
+  try {
+    runtime = std::make_unique<async::Runtime>();
+  } catch (const std::exception& e) {
+    return util::fail("failed to build the async runtime", util::Error(e.what()));
+  }
+
+  if (!args.once) {
+    return util::fail("the interactive dashboard is not part of this build yet; use --once");
+  }
+  for (const auto& symbol : watchlist) {
+    auto data = async::block_on(*runtime, (*source)->fetch(symbol, range, interval));
+    std::cout << once_line(symbol, data) << std::endl;
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = parse_args(argc, argv);
+  if (auto* exit_now = std::get_if<ExitNow>(&parsed)) return exit_now->status;
+  auto status = run(std::get<Args>(parsed));
+  if (!status) {
+    std::cerr << render_fatal_error(status.error());
+    return 1;
+  }
+  return *status;
 }

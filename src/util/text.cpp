@@ -43,7 +43,9 @@ bool iequals_ascii(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string unicode_lower(std::string_view text) {
+namespace {
+template <class Map>
+std::string map_code_points(std::string_view text, Map map) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -55,11 +57,15 @@ std::string unicode_lower(std::string_view text) {
       ++pos;
       continue;
     }
-    append_utf8(out, utf8proc_tolower(cp));
+    append_utf8(out, map(cp));
     pos += static_cast<std::size_t>(n);
   }
   return out;
 }
+}  // namespace
+
+std::string unicode_lower(std::string_view text) { return map_code_points(text, utf8proc_tolower); }
+std::string unicode_upper(std::string_view text) { return map_code_points(text, utf8proc_toupper); }
 
 bool is_unicode_space(char32_t cp) {
   if (cp == '\t' || cp == '\n' || cp == '\v' || cp == '\f' || cp == '\r') return true;

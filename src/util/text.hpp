@@ -14,6 +14,7 @@ bool iequals_ascii(std::string_view a, std::string_view b);
 
 // Full Unicode lower-casing, code point by code point (simple 1:1 mapping).
 std::string unicode_lower(std::string_view text);
+std::string unicode_upper(std::string_view text);
 
 // Unicode white space: categories Zs, Zl, Zp plus \t \n \v \f \r.
 bool is_unicode_space(char32_t cp);

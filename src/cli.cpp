@@ -1,0 +1,66 @@
+#include "cli.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "source/registry.hpp"
+#include "theme/presets.hpp"
+
+namespace {
+
+template <class E, std::size_t N>
+std::vector<std::string> names_of(const std::array<E, N>& all) {
+  std::vector<std::string> out;
+  for (E e : all) out.emplace_back(name(e));
+  return out;
+}
+
+}  // namespace
+
+std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
+  CLI::App app{"Terminal stock dashboard: quotes, charts, AI-scored news and insider activity",
+               "ostrel-tui"};
+  app.footer(
+      "Every option falls back to the config file written by the in-app settings screen (press "
+      "s), then to built-in defaults. Bare `ostrel-tui` runs with the saved watchlist.");
+  app.set_version_flag("-V,--version", "ostrel-tui " OSTREL_VERSION);
+  app.failure_message(CLI::FailureMessage::help);
+
+  Args args;
+  std::string source, theme, range, interval, config;
+  std::uint64_t every = 0;
+  app.add_option("symbols", args.symbols,
+                 "Ticker symbols to watch, e.g. AAPL MSFT NVDA BTC-USD (default: saved watchlist)")
+      ->type_name("SYMBOLS");
+  auto* source_opt = app.add_option("-s,--source", source, source::registry::cli_source_help())
+                         ->type_name("SOURCE");
+  auto* every_opt =
+      app.add_option("-e,--every", every, "Poll interval in seconds [default: 15]")->type_name("EVERY");
+  auto* range_opt = app.add_option("-r,--range", range, "History window for charts [default: 1d]")
+                        ->type_name("RANGE")
+                        ->check(CLI::IsMember(names_of(ALL_RANGES)));
+  auto* interval_opt =
+      app.add_option("-i,--interval", interval, "Candle granularity for charts [default: 5m]")
+          ->type_name("INTERVAL")
+          ->check(CLI::IsMember(names_of(ALL_INTERVALS)));
+  auto* theme_opt = app.add_option("--theme", theme, presets::cli_theme_help())->type_name("NAME");
+  app.add_flag("--once", args.once, "Print quotes once to stdout and exit (no TUI); handy for scripts");
+  auto* config_opt =
+      app.add_option("--config", config,
+                     "Use an alternate config file (the settings screen saves back to it)")
+          ->type_name("PATH");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);  // prints help/version to stdout, usage errors to stderr
+    return ExitNow{e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? code : 2};
+  }
+
+  if (source_opt->count() > 0) args.source = source;
+  if (every_opt->count() > 0) args.every = every;
+  if (range_opt->count() > 0) args.range = parse_range(range, false).value();
+  if (interval_opt->count() > 0) args.interval = parse_interval(interval, false).value();
+  if (theme_opt->count() > 0) args.theme = theme;
+  if (config_opt->count() > 0) args.config = config;
+  return args;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "domain.hpp"
+
+struct Args {
+  std::vector<std::string> symbols;
+  std::optional<std::string> source;
+  std::optional<std::uint64_t> every;
+  std::optional<Range> range;
+  std::optional<Interval> interval;
+  std::optional<std::string> theme;
+  bool once = false;
+  std::optional<std::filesystem::path> config;
+};
+
+// What parsing decided: run with these arguments, or exit at once with this status (help and
+// version printed to standard output: 0; a usage error printed to standard error: 2).
+struct ExitNow {
+  int status;
+};
+
+std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv);

@@ -1,0 +1,15 @@
+#pragma once
+// How prices and changes are written everywhere: two decimals from 1 up, four below; changes
+// with an explicit sign and two decimals; an em dash where a value is missing.
+
+#include <optional>
+#include <string>
+
+inline constexpr const char* MISSING_VALUE = "—";
+
+// 123.456 -> "123.46", 0.5 -> "0.5000"
+std::string format_price(double price);
+// 1.234 -> "+1.23", -0.004 -> "+0.00" (never "-0.00")
+std::string format_signed(double value);
+// "{diff} ({pct}%)" against the previous close, or "—" without a usable previous close.
+std::string format_change(double price, std::optional<double> prev_close);

@@ -1,0 +1,85 @@
+#include "startup.hpp"
+
+#include <gtest/gtest.h>
+
+#include "once.hpp"
+#include "price_format.hpp"
+
+TEST(Startup, PollIntervalHasAFloorOfTwoSecondsAndADefaultOfFifteen) {
+  struct Case {
+    std::optional<std::uint64_t> arg, file;
+    long long seconds;
+  };
+  const Case cases[] = {{std::nullopt, std::nullopt, 15}, {0, std::nullopt, 2},  {1, std::nullopt, 2},
+                        {2, std::nullopt, 2},            {std::nullopt, 0, 2},  {std::nullopt, 60, 60},
+                        {30, 60, 30},                    {std::numeric_limits<std::uint64_t>::max(), std::nullopt,
+                                                          std::chrono::seconds::max().count()}};
+  for (const auto& c : cases) {
+    Args args;
+    args.every = c.arg;
+    config::Config config;
+    config.every = c.file;
+    EXPECT_EQ(pick_poll_interval(args, config).count(), c.seconds);
+  }
+}
+
+TEST(Startup, RangeAndIntervalPrecedence) {
+  config::Config config;
+  Args args;
+  EXPECT_EQ(pick_range(args, config), Range::D1);
+  EXPECT_EQ(pick_interval(args, config), Interval::M5);
+  config.range = "1D";
+  config.interval = "1D";
+  EXPECT_EQ(pick_range(args, config), Range::D1);
+  EXPECT_EQ(pick_interval(args, config), Interval::D1);
+  config.range = "6MO";
+  EXPECT_EQ(pick_range(args, config), Range::Mo6);
+  config.range = "week";
+  config.interval = "7m";
+  EXPECT_EQ(pick_range(args, config), Range::D1);
+  EXPECT_EQ(pick_interval(args, config), Interval::M5);
+  args.range = Range::Y2;
+  args.interval = Interval::M1;
+  EXPECT_EQ(pick_range(args, config), Range::Y2);
+  EXPECT_EQ(pick_interval(args, config), Interval::M1);
+}
+
+TEST(Startup, SourceNameIsTakenAsWritten) {
+  Args args;
+  config::Config config;
+  EXPECT_EQ(pick_source_name(args, config), "yahoo");
+  config.source = "Finnhub";
+  EXPECT_EQ(pick_source_name(args, config), "Finnhub");
+  args.source = "YF";
+  EXPECT_EQ(pick_source_name(args, config), "YF");
+}
+
+TEST(Startup, FatalErrorsListTheirCauses) {
+  EXPECT_EQ(render_fatal_error(util::Error("boom")), "Error: boom\n");
+  EXPECT_EQ(render_fatal_error(util::Error("outer", util::Error("inner"))),
+            "Error: outer\n\nCaused by:\n    inner\n");
+  EXPECT_EQ(render_fatal_error(util::Error("a", util::Error("b", util::Error("c")))),
+            "Error: a\n\nCaused by:\n    0: b\n    1: c\n");
+}
+
+TEST(PriceFormat, DecimalsSignsAndMissingValues) {
+  EXPECT_EQ(format_price(123.456), "123.46");
+  EXPECT_EQ(format_price(0.5), "0.5000");
+  EXPECT_EQ(format_price(-1.0), "-1.00");
+  EXPECT_EQ(format_price(-0.25), "-0.2500");
+  EXPECT_EQ(format_signed(1.234), "+1.23");
+  EXPECT_EQ(format_signed(0.0), "+0.00");
+  EXPECT_EQ(format_signed(-0.004), "+0.00");
+  EXPECT_EQ(format_signed(-2.5), "-2.50");
+  EXPECT_EQ(format_change(110, 100), "+10.00 (+10.00%)");
+  EXPECT_EQ(format_change(90, 100), "-10.00 (-10.00%)");
+  EXPECT_EQ(format_change(90, std::nullopt), "—");
+  EXPECT_EQ(format_change(90, 0.0), "—");
+}
+
+TEST(OnceLine, SuccessAndFailureLayouts) {
+  TickerData data{Quote{"BRK-B", 0.5, std::nullopt, std::nullopt}, {}};
+  EXPECT_EQ(once_line("brk-b", data), "BRK-B        0.5000  —  [0 candles]");
+  util::Result<TickerData> failed = util::fail("request failed", util::Error("timed out"));
+  EXPECT_EQ(once_line("X", failed), "X        error: request failed: timed out");
+}
