@@ -85,7 +85,8 @@ class Reader {
 
   std::map<std::string, KeysSpec> keys_specs() const {
     std::map<std::string, KeysSpec> out;
-    for (const auto& [key, node] : table_) out.emplace(std::string(key.str()), keys_spec(node, key.str()));
+    for (const auto& [key, node] : table_)
+      out.emplace(std::string(key.str()), keys_spec(node, key.str()));
     return out;
   }
 
@@ -127,7 +128,8 @@ class Reader {
            std::to_string(begin.column);
   }
 
-  static BadValue mismatch(const toml::node& node, const std::string& key, std::string_view expected) {
+  static BadValue mismatch(const toml::node& node, const std::string& key,
+                           std::string_view expected) {
     std::ostringstream found;
     if (const auto* i = node.as_integer()) {
       found << "integer " << i->get();

@@ -27,8 +27,9 @@ std::string unknown(std::string_view table_key, std::string_view value, std::str
 
 // A lower-cased value looked up among choices; the first choice is the fallback.
 template <class T, std::size_t N>
-T choose(const std::optional<std::string>& value, const std::array<std::pair<std::string_view, T>, N>& choices,
-         std::string_view table_key, std::string_view described, Warnings& warnings) {
+T choose(const std::optional<std::string>& value,
+         const std::array<std::pair<std::string_view, T>, N>& choices, std::string_view table_key,
+         std::string_view described, Warnings& warnings) {
   if (!value) return choices[0].second;
   const std::string lowered = util::unicode_lower(*value);
   for (const auto& [name, result] : choices) {
@@ -142,10 +143,13 @@ void resolve_ui(const std::optional<UiConfig>& ui, Resolved& r) {
 
   constexpr std::array<std::pair<std::string_view, NewsLayout>, 2> LAYOUTS{
       {{"side", NewsLayout::Side}, {"stacked", NewsLayout::Stacked}}};
-  r.news_layout = choose(ui->news_layout, LAYOUTS, "[ui] news_layout", "side or stacked", r.warnings);
+  r.news_layout =
+      choose(ui->news_layout, LAYOUTS, "[ui] news_layout", "side or stacked", r.warnings);
 
   constexpr std::array<std::pair<std::string_view, NewsScope>, 3> SCOPES{
-      {{"ticker", NewsScope::Ticker}, {"market", NewsScope::Market}, {"trending", NewsScope::Trending}}};
+      {{"ticker", NewsScope::Ticker},
+       {"market", NewsScope::Market},
+       {"trending", NewsScope::Trending}}};
   r.news_scope =
       choose(ui->news_scope, SCOPES, "[ui] news_scope", "ticker, market or trending", r.warnings);
 

@@ -2,6 +2,7 @@
 // because that one sorts keys, and the file should read in the order of the settings.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "config.hpp"
@@ -20,13 +21,27 @@ std::string toml_string(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
           char escaped[8];
@@ -51,7 +66,11 @@ std::string key_text(std::string_view key) {
 std::string value_text(const std::string& value) { return toml_string(value); }
 std::string value_text(bool value) { return value ? "true" : "false"; }
 std::string value_text(std::int64_t value) { return std::to_string(value); }
-std::string value_text(std::uint64_t value) { return std::to_string(value); }
+std::string value_text(std::uint64_t value) {
+  // TOML integers are signed 64-bit; a larger value could not be read back.
+  if (value > static_cast<std::uint64_t>(INT64_MAX)) throw Unwritable{"integer out of range"};
+  return std::to_string(value);
+}
 
 template <class T>
 std::string value_text(const std::vector<T>& values) {

@@ -63,6 +63,8 @@ namespace keymap {
 
 std::vector<KeyCombo> default_keys(Action action) {
   using C = KeyCombo;
+  // One action per line reads like the table of defaults it is.
+  // clang-format off
   switch (action) {
     case Action::Quit: return {C::character('q')};
     case Action::NextView: return {C::named(Key::Tab)};
@@ -90,6 +92,7 @@ std::vector<KeyCombo> default_keys(Action action) {
     case Action::NextTheme: return {C::character('p')};
     case Action::PrevTheme: return {C::character('P')};
   }
+  // clang-format on
   return {};
 }
 

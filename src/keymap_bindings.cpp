@@ -67,10 +67,9 @@ void Keymap::resolve_conflicts(std::vector<std::string>& warnings) {
     std::vector<KeyCombo> kept;
     for (const KeyCombo& key : entry.keys) {
       if (const auto owner = claimer(key)) {
-        warnings.push_back(binding_warning(name, "\"" + keymap::combo_label(key) +
-                                                     "\" is taken by " +
-                                                     std::string(action_name(*owner)) +
-                                                     ", dropping it"));
+        warnings.push_back(
+            binding_warning(name, "\"" + keymap::combo_label(key) + "\" is taken by " +
+                                      std::string(action_name(*owner)) + ", dropping it"));
       } else {
         kept.push_back(key);
       }
@@ -79,8 +78,8 @@ void Keymap::resolve_conflicts(std::vector<std::string>& warnings) {
       for (const KeyCombo& key : keymap::default_keys(entry.action)) {
         if (!claimer(key)) kept.push_back(key);
       }
-      warnings.push_back(binding_warning(name, kept.empty() ? "left without any key"
-                                                            : "falling back to its default keys"));
+      warnings.push_back(binding_warning(
+          name, kept.empty() ? "left without any key" : "falling back to its default keys"));
     }
     for (const KeyCombo& key : kept) claimed.emplace_back(key, entry.action);
     entry.keys = std::move(kept);

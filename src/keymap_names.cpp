@@ -15,12 +15,24 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 19> NAMED_KEYS{{
-    {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},
-    {"right", Key::Right},   {"home", Key::Home},         {"end", Key::End},
-    {"pgup", Key::PageUp},   {"pageup", Key::PageUp},     {"pgdn", Key::PageDown},
-    {"pagedown", Key::PageDown}, {"enter", Key::Enter},   {"return", Key::Enter},
-    {"tab", Key::Tab},       {"backtab", Key::BackTab},   {"esc", Key::Esc},
-    {"del", Key::Delete},    {"delete", Key::Delete},     {"insert", Key::Insert},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"home", Key::Home},
+    {"end", Key::End},
+    {"pgup", Key::PageUp},
+    {"pageup", Key::PageUp},
+    {"pgdn", Key::PageDown},
+    {"pagedown", Key::PageDown},
+    {"enter", Key::Enter},
+    {"return", Key::Enter},
+    {"tab", Key::Tab},
+    {"backtab", Key::BackTab},
+    {"esc", Key::Esc},
+    {"del", Key::Delete},
+    {"delete", Key::Delete},
+    {"insert", Key::Insert},
     {"backspace", Key::Backspace},
 }};
 
@@ -106,23 +118,40 @@ std::string combo_label(const KeyCombo& combo) {
   if (combo.mods.ctrl) label += "ctrl-";
   if (combo.mods.alt) label += "alt-";
   switch (combo.key) {
-    case Key::Char: return label + encode_utf8(combo.payload);
-    case Key::F: return label + "f" + std::to_string(static_cast<unsigned>(combo.payload));
-    case Key::Enter: return label + "⏎";
-    case Key::Tab: return label + "tab";
-    case Key::BackTab: return label + "shift-tab";
-    case Key::Esc: return label + "esc";
-    case Key::Up: return label + "↑";
-    case Key::Down: return label + "↓";
-    case Key::Left: return label + "←";
-    case Key::Right: return label + "→";
-    case Key::Home: return label + "home";
-    case Key::End: return label + "end";
-    case Key::PageUp: return label + "pgup";
-    case Key::PageDown: return label + "pgdn";
-    case Key::Delete: return label + "delete";
-    case Key::Insert: return label + "insert";
-    case Key::Backspace: return label + "backspace";
+    case Key::Char:
+      return label + encode_utf8(combo.payload);
+    case Key::F:
+      return label + "f" + std::to_string(static_cast<unsigned>(combo.payload));
+    case Key::Enter:
+      return label + "⏎";
+    case Key::Tab:
+      return label + "tab";
+    case Key::BackTab:
+      return label + "shift-tab";
+    case Key::Esc:
+      return label + "esc";
+    case Key::Up:
+      return label + "↑";
+    case Key::Down:
+      return label + "↓";
+    case Key::Left:
+      return label + "←";
+    case Key::Right:
+      return label + "→";
+    case Key::Home:
+      return label + "home";
+    case Key::End:
+      return label + "end";
+    case Key::PageUp:
+      return label + "pgup";
+    case Key::PageDown:
+      return label + "pgdn";
+    case Key::Delete:
+      return label + "delete";
+    case Key::Insert:
+      return label + "insert";
+    case Key::Backspace:
+      return label + "backspace";
   }
   return label;
 }

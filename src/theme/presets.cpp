@@ -22,13 +22,14 @@ constexpr Theme palette(tui::Color accent, tui::Color accent_text, tui::Color up
                         tui::Color border) {
   // Sentiment follows price direction and the fast average shares the high-score colour in
   // every preset, so those slots are derived rather than repeated.
-  return Theme{Borders::Rounded, accent,   accent_text, up,       down,     flat,
-               up,               down,     error,       warn,     score_high, score_high,
-               sma_slow,         rsi_line, ref_line,    border};
+  return Theme{
+      Borders::Rounded, accent,     accent_text, up,       down,     flat,  up, down, error, warn,
+      score_high,       score_high, sma_slow,    rsi_line, ref_line, border};
 }
 
 }  // namespace
 
+// clang-format off
 const std::array<Preset, COUNT> ALL{{
     {"default",
      palette(named(NamedColor::Cyan), named(NamedColor::Black), named(NamedColor::Green),
@@ -68,6 +69,7 @@ const std::array<Preset, COUNT> ALL{{
              hex(0xcc241d), hex(0xaf3a03), hex(0xb57614), hex(0x8f3f71), hex(0x427b58),
              hex(0xbdae93), hex(0xbdae93))},
 }};
+// clang-format on
 
 namespace {
 

@@ -35,7 +35,8 @@ constexpr std::array<ColorName, 17> COLOR_NAMES{{
 }};
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
+  for (auto pos = text.find(from); pos != std::string::npos;
+       pos = text.find(from, pos + to.size())) {
     text.replace(pos, from.size(), to);
   }
 }
@@ -69,7 +70,8 @@ std::optional<tui::Color> parse_palette_index(std::string_view text) {
 }
 
 std::optional<tui::Color> parse_hex_rgb(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#' || !all_of_digits(text.substr(1), true)) return std::nullopt;
+  if (text.size() != 7 || text[0] != '#' || !all_of_digits(text.substr(1), true))
+    return std::nullopt;
   const auto rgb = std::stoul(std::string(text.substr(1)), nullptr, 16);
   return tui::Color::rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                          static_cast<std::uint8_t>(rgb));

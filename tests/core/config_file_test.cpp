@@ -72,13 +72,16 @@ config::Config full_config() {
   c.news_open = "original";
   c.keys = {{"finnhub", " abc "}, {"alpaca_key_id", "id"}, {"other service", "kept=as is"}};
   c.ui = config::UiConfig{"news", "stacked", "market", "plain", 8, 3, 600};
-  c.chart = config::ChartConfig{"line", false, true, 10, 50, 9, 15,
-                                std::vector<std::vector<std::string>>{{"1d", "5m"}, {}, {"2y", "1d", "x"}}};
+  c.chart = config::ChartConfig{
+      "line", false,
+      true,   10,
+      50,     9,
+      15,     std::vector<std::vector<std::string>>{{"1d", "5m"}, {}, {"2y", "1d", "x"}}};
   c.theme = std::map<std::string, std::string>{{"preset", "nord"}, {"up", "#00ff00"}};
-  c.keybindings = std::map<std::string, config::KeysSpec>{
-      {"quit", std::string("x")},
-      {"help", std::vector<std::string>{"f1", "?"}},
-      {"up", std::vector<std::string>{"k"}}};
+  c.keybindings =
+      std::map<std::string, config::KeysSpec>{{"quit", std::string("x")},
+                                              {"help", std::vector<std::string>{"f1", "?"}},
+                                              {"up", std::vector<std::string>{"k"}}};
   return c;
 }
 
@@ -143,7 +146,8 @@ TEST_F(ConfigFiles, TypeAndSyntaxErrorsRejectTheWholeFile) {
     EXPECT_FALSE(loaded.loaded);
     EXPECT_EQ(loaded.path, path);
     EXPECT_EQ(loaded.config, config::Config{});
-    const std::string prefix = "warning: ignoring bad config at " + path.string() + ": parse failed: ";
+    const std::string prefix =
+        "warning: ignoring bad config at " + path.string() + ": parse failed: ";
     EXPECT_THAT(diagnostics_.str(), StartsWith(prefix));
     EXPECT_THAT(diagnostics_.str(), HasSubstr(c.cause));
     EXPECT_EQ(diagnostics_.str().back(), '\n');
@@ -213,8 +217,9 @@ TEST_F(ConfigFiles, SaveThenLoadGivesTheSameConfig) {
   // Settings read top-down: top-level keys in field order, then the tables in order.
   const std::string text = read(path);
   std::vector<std::size_t> positions;
-  for (const char* marker : {"source =", "watchlist =", "every =", "range =", "interval =",
-                             "news_open =", "[keys]", "[ui]", "[chart]", "[theme]", "[keybindings]"}) {
+  for (const char* marker :
+       {"source =", "watchlist =", "every =", "range =", "interval =", "news_open =", "[keys]",
+        "[ui]", "[chart]", "[theme]", "[keybindings]"}) {
     positions.push_back(text.find(marker));
     EXPECT_NE(positions.back(), std::string::npos) << marker;
   }
@@ -271,7 +276,8 @@ TEST_F(ConfigFiles, FailedWriteLeavesTheOldFileIntact) {
 
   // A file-size limit makes the write fail part-way, for root as well; the signal it raises is
   // ignored so that the write reports EFBIG instead.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
   rlimit old_limit{};

@@ -30,7 +30,8 @@ Example read_example(const std::string& fixture) {
     const auto second = line.find(',', first + 1);
     example.closes.push_back(std::stod(line.substr(first + 1, second - first - 1)));
     const std::string expected = line.substr(second + 1);
-    example.expected.push_back(expected.empty() ? std::nullopt : std::optional(std::stod(expected)));
+    example.expected.push_back(expected.empty() ? std::nullopt
+                                                : std::optional(std::stod(expected)));
   }
   return example;
 }

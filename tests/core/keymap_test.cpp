@@ -32,7 +32,8 @@ TEST(Actions, NamesHelpAndDefaultsLineUp) {
     EXPECT_FALSE(keymap::default_keys(action).empty()) << action_name(action);
   }
   EXPECT_FALSE(action_from_name("Quit").has_value());
-  EXPECT_THAT(keymap::default_keys(Action::Open), ElementsAre(KeyCombo::named(Key::Enter), ch('o')));
+  EXPECT_THAT(keymap::default_keys(Action::Open),
+              ElementsAre(KeyCombo::named(Key::Enter), ch('o')));
   EXPECT_THAT(keymap::default_keys(Action::ScoreUp), ElementsAre(ch('+'), ch('=')));
   EXPECT_THAT(keymap::default_keys(Action::PrevPreset), ElementsAre(ch('T')));
   // The defaults never conflict.
@@ -143,16 +144,15 @@ TEST(KeyBindings, LaterActionFallsBackToItsDefaults) {
   const Keymap map = bind({{"toggle_sma", "q"}}, warnings);
   EXPECT_THAT(map.keys(Action::ToggleSma), ElementsAre(ch('m')));
   EXPECT_EQ(map.lookup(ch('q')), Action::Quit);
-  EXPECT_THAT(warnings,
-              ElementsAre("[keybindings] toggle_sma: \"q\" is taken by quit, dropping it",
-                          "[keybindings] toggle_sma: falling back to its default keys"));
+  EXPECT_THAT(warnings, ElementsAre("[keybindings] toggle_sma: \"q\" is taken by quit, dropping it",
+                                    "[keybindings] toggle_sma: falling back to its default keys"));
 }
 
 TEST(KeyBindings, ListsDuplicatesAndReplacement) {
   std::vector<std::string> warnings;
-  const Keymap map =
-      bind({{"help", std::vector<std::string>{"F1", "f1", "?"}}, {"up", std::vector<std::string>{"w"}}},
-           warnings);
+  const Keymap map = bind(
+      {{"help", std::vector<std::string>{"F1", "f1", "?"}}, {"up", std::vector<std::string>{"w"}}},
+      warnings);
   EXPECT_THAT(map.keys(Action::Help), ElementsAre(KeyCombo::function(1), ch('?')));
   EXPECT_THAT(map.keys(Action::Up), ElementsAre(ch('w')));  // defaults are not kept
   EXPECT_EQ(map.lookup(ch('k')), std::nullopt);
@@ -169,7 +169,8 @@ TEST(KeyBindings, ReservedKeysAreDropped) {
                             "[keybindings] next_view: no usable keys, keeping the default"));
   }
   std::vector<std::string> warnings;
-  const Keymap map = bind({{"next_view", std::vector<std::string>{"ctrl-5", "0", "ctrl-C"}}}, warnings);
+  const Keymap map =
+      bind({{"next_view", std::vector<std::string>{"ctrl-5", "0", "ctrl-C"}}}, warnings);
   EXPECT_THAT(map.keys(Action::NextView), ElementsAre(ch('5', CTRL), ch('0'), ch('C', CTRL)));
   EXPECT_TRUE(warnings.empty());
 }
@@ -184,11 +185,12 @@ TEST(KeyBindings, UnknownActionsBadKeysAndEmptyListsInNameOrder) {
   EXPECT_THAT(map.keys(Action::Card), ElementsAre(ch('V')));
   EXPECT_THAT(map.keys(Action::Refresh), ElementsAre(ch('r')));
   EXPECT_EQ(map.lookup(ch('z')), std::nullopt);
-  EXPECT_THAT(warnings,
-              ElementsAre("[keybindings] unknown action \"Quit\", ignoring it",
-                          "[keybindings] card: bad key \"ctrl-\" (grammar: [ctrl-][alt-][shift-]key)",
-                          "[keybindings] refresh: no usable keys, keeping the default",
-                          "[keybindings] unknown action \"zoom\", ignoring it"));
+  EXPECT_THAT(
+      warnings,
+      ElementsAre("[keybindings] unknown action \"Quit\", ignoring it",
+                  "[keybindings] card: bad key \"ctrl-\" (grammar: [ctrl-][alt-][shift-]key)",
+                  "[keybindings] refresh: no usable keys, keeping the default",
+                  "[keybindings] unknown action \"zoom\", ignoring it"));
 }
 
 TEST(KeyBindings, ShiftSpellingsBindTheSameKey) {

@@ -59,14 +59,22 @@ TEST(Presets, TableOrderAndOneFullPaletteAsPublished) {
                                           "catppuccin-frappe", "dracula", "gruvbox-dark", "nord",
                                           "catppuccin-latte", "gruvbox-light"));
   const Theme dracula = preset("dracula");
-  const Theme expected{Borders::Rounded,        Color::rgb(0xbd, 0x93, 0xf9),
-                       Color::rgb(0x28, 0x2a, 0x36), Color::rgb(0x50, 0xfa, 0x7b),
-                       Color::rgb(0xff, 0x55, 0x55), Color::rgb(0x62, 0x72, 0xa4),
-                       Color::rgb(0x50, 0xfa, 0x7b), Color::rgb(0xff, 0x55, 0x55),
-                       Color::rgb(0xff, 0x55, 0x55), Color::rgb(0xff, 0xb8, 0x6c),
-                       Color::rgb(0xf1, 0xfa, 0x8c), Color::rgb(0xf1, 0xfa, 0x8c),
-                       Color::rgb(0xff, 0x79, 0xc6), Color::rgb(0x8b, 0xe9, 0xfd),
-                       Color::rgb(0x44, 0x47, 0x5a), Color::rgb(0x44, 0x47, 0x5a)};
+  const Theme expected{Borders::Rounded,
+                       Color::rgb(0xbd, 0x93, 0xf9),
+                       Color::rgb(0x28, 0x2a, 0x36),
+                       Color::rgb(0x50, 0xfa, 0x7b),
+                       Color::rgb(0xff, 0x55, 0x55),
+                       Color::rgb(0x62, 0x72, 0xa4),
+                       Color::rgb(0x50, 0xfa, 0x7b),
+                       Color::rgb(0xff, 0x55, 0x55),
+                       Color::rgb(0xff, 0x55, 0x55),
+                       Color::rgb(0xff, 0xb8, 0x6c),
+                       Color::rgb(0xf1, 0xfa, 0x8c),
+                       Color::rgb(0xf1, 0xfa, 0x8c),
+                       Color::rgb(0xff, 0x79, 0xc6),
+                       Color::rgb(0x8b, 0xe9, 0xfd),
+                       Color::rgb(0x44, 0x47, 0x5a),
+                       Color::rgb(0x44, 0x47, 0x5a)};
   EXPECT_EQ(dracula, expected);
   const Theme def = preset("default");
   EXPECT_EQ(def.ref_line, Color::named(NamedColor::DarkGray));
@@ -114,8 +122,8 @@ TEST(ThemeResolve, UnknownPresetsFallBackWithALabelledWarning) {
   EXPECT_EQ(choice.preset, "default");
   EXPECT_EQ(choice.theme, preset("default"));
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0],
-            "--theme: unknown preset \"Solarized\", keeping the default (available: " + ALL_NAMES + ")");
+  EXPECT_EQ(warnings[0], "--theme: unknown preset \"Solarized\", keeping the default (available: " +
+                             ALL_NAMES + ")");
 
   warnings.clear();
   choice = Theme::resolve(Table{{"preset", "x"}}, std::nullopt, warnings);
@@ -131,8 +139,8 @@ TEST(ThemeResolve, UnknownPresetsFallBackWithALabelledWarning) {
 
 TEST(ThemeResolve, SlotOverridesAndTheirWarningsInKeyOrder) {
   std::vector<std::string> warnings;
-  const Table table{{"up", "#00ff00"},    {"down", "light red"}, {"accent", "#12345"},
-                    {"Accent", "red"},    {"sma_fast", "42"},    {"preset", "dracula"}};
+  const Table table{{"up", "#00ff00"}, {"down", "light red"}, {"accent", "#12345"},
+                    {"Accent", "red"}, {"sma_fast", "42"},    {"preset", "dracula"}};
   const ThemeChoice choice = Theme::resolve(table, std::nullopt, warnings);
   Theme expected = preset("dracula");
   expected.up = Color::rgb(0, 0xff, 0);
