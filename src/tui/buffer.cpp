@@ -14,6 +14,14 @@ std::size_t utf8_lead_length(unsigned char c) {
   return 4;
 }
 
+bool is_printable_ascii(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Cell::set_symbol(std::string_view grapheme) {
@@ -68,7 +76,17 @@ std::string Buffer::row_text(int y) const {
   return out;
 }
 
-void Buffer::reset() { std::fill(cells_.begin(), cells_.end(), Cell{}); }
+void Buffer::reset() {
+  // Doubling copies run at memory speed; a cell-by-cell fill of a 32-byte struct does not.
+  if (cells_.empty()) return;
+  cells_[0] = Cell{};
+  std::size_t done = 1;
+  while (done < cells_.size()) {
+    const std::size_t n = std::min(done, cells_.size() - done);
+    std::memcpy(&cells_[done], &cells_[0], n * sizeof(Cell));
+    done += n;
+  }
+}
 
 void Buffer::resize(Rect area) {
   area_ = Rect{area.x, area.y, std::max(0, area.width), std::max(0, area.height)};
@@ -97,6 +115,21 @@ int Buffer::set_string(int x, int y, std::string_view text, Style style, int max
   if (y < area_.y || y >= area_.bottom()) return x;
   const long limit_l = std::min<long>(area_.right(), static_cast<long>(x) + std::max(0, max_width));
   const int limit = static_cast<int>(limit_l);
+  if (is_printable_ascii(text)) {
+    // One byte, one cell: no grapheme rules to apply.
+    const int end = static_cast<int>(std::min<long>(limit, x + static_cast<long>(text.size())));
+    for (int cx = std::max(x, area_.x); cx < end; ++cx) {
+      Cell& c = cells_[index_of(cx, y)];
+      const char ch = text[static_cast<std::size_t>(cx - x)];
+      if (c.len == 1) {  // a narrow cell: no wide neighbour to repair
+        c.sym[0] = ch;
+        c.set_style(style);
+      } else {
+        put(cx, y, std::string_view(&ch, 1), 1, style);
+      }
+    }
+    return std::max(x, end);
+  }
   GraphemeReader reader(text);
   Grapheme g;
   while (x < limit && reader.next(g)) {
@@ -143,6 +176,7 @@ void Buffer::clear(Rect area) {
 }
 
 void Buffer::set_style(Rect area, Style style) {
+  if (style == Style{}) return;
   const Rect r = area.intersection(area_);
   for (int y = r.y; y < r.bottom(); ++y) {
     Cell* row = &cells_[index_of(r.x, y)];

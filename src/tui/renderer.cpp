@@ -165,8 +165,29 @@ void diff(const Buffer& prev, const Buffer& next, std::vector<CellUpdate>& out) 
   }
 }
 
+// Like diff() against an all-blank buffer, without reading one.
+void diff_blank(const Buffer& next, std::vector<CellUpdate>& out) {
+  const Rect a = next.area();
+  const Cell blank{};
+  const Cell* n = next.cells().data();
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x, ++n) {
+      if (!(*n == blank) && !n->is_continuation()) out.push_back({a.x + x, a.y + y, n});
+    }
+  }
+}
+
 Renderer::Renderer(Rect area, ColorMode mode) : current_(area), previous_(area), mode_(mode) {
-  out_.reserve(static_cast<std::size_t>(area.area()) * 4);
+  reserve_working_memory();
+}
+
+// Sized for a full redraw and touched once, so that no frame pays for growing or first use.
+void Renderer::reserve_working_memory() {
+  const auto cells = static_cast<std::size_t>(current_.area().area());
+  updates_.resize(cells);
+  updates_.clear();
+  out_.resize(cells * 8);
+  out_.clear();
 }
 
 Buffer& Renderer::begin_frame() {
@@ -177,18 +198,26 @@ Buffer& Renderer::begin_frame() {
 void Renderer::resize(Rect area) {
   current_.resize(area);
   previous_.resize(area);
+  reserve_working_memory();
+  previous_blank_ = true;
   clear_pending_ = true;
 }
 
 void Renderer::invalidate() {
   previous_.reset();
+  previous_blank_ = true;
   clear_pending_ = true;
 }
 
 std::string_view Renderer::end_frame() {
   out_.clear();
   updates_.clear();
-  diff(previous_, current_, updates_);
+  if (previous_blank_) {
+    diff_blank(current_, updates_);
+  } else {
+    diff(previous_, current_, updates_);
+  }
+  previous_blank_ = false;
   const bool clear = clear_pending_;
   clear_pending_ = false;
   if (updates_.empty() && !clear) {
@@ -287,43 +316,43 @@ void Renderer::append_cup(int x, int y) {
 
 void Renderer::set_pen(const Cell& c) {
   if (pen_known_ && same_pen(pen_, c)) return;
-  // Reset, then everything the cell needs.
-  std::string& reset = scratch_;
-  reset.clear();
-  append_modifiers(reset, c.modifier);
-  if (c.fg.kind != Color::Kind::Reset) append_color_params(reset, true, c.fg, mode_);
-  if (c.bg.kind != Color::Kind::Reset) append_color_params(reset, false, c.bg, mode_);
-  std::size_t reset_len = reset.size() + (reset.empty() ? 0 : 2);  // "0;"
-  const std::size_t mark = out_.size();
-  bool incremental = false;
+  const Modifier removed = pen_known_ ? pen_.modifier & ~c.modifier : Modifier::None;
+  const bool to_default_color =
+      pen_known_ && ((c.fg.kind == Color::Kind::Reset && !(pen_.fg == c.fg)) ||
+                     (c.bg.kind == Color::Kind::Reset && !(pen_.bg == c.bg)));
+  std::string& params = params_;
+  params.clear();
   if (pen_known_) {
     // Switch off what went, switch on what came, then the colours that changed.
-    out_.append("\x1b[");
-    std::string& params = params_;
-    params.clear();
-    const Modifier removed = pen_.modifier & ~c.modifier;
     Modifier added = c.modifier & ~pen_.modifier;
-    for (const auto& off : kOffCodes) {
-      if ((removed & off.modifiers) == Modifier::None) continue;
-      append_param(params, off.off);
-      added |= c.modifier & off.modifiers;  // one off code may take a wanted modifier along
+    if (removed != Modifier::None) {
+      for (const auto& off : kOffCodes) {
+        if ((removed & off.modifiers) == Modifier::None) continue;
+        append_param(params, off.off);
+        added |= c.modifier & off.modifiers;  // one off code may take a wanted modifier along
+      }
     }
     append_modifiers(params, added);
     if (!(pen_.fg == c.fg)) append_color_params(params, true, c.fg, mode_);
     if (!(pen_.bg == c.bg)) append_color_params(params, false, c.bg, mode_);
-    if (params.size() <= reset_len) {
-      out_.append(params);
-      out_.push_back('m');
-      incremental = true;
-    } else {
-      out_.resize(mark);
+  }
+  // Resetting first can only be shorter when something must be switched off.
+  if (!pen_known_ || removed != Modifier::None || to_default_color) {
+    std::string& reset = scratch_;
+    reset.clear();
+    append_modifiers(reset, c.modifier);
+    if (c.fg.kind != Color::Kind::Reset) append_color_params(reset, true, c.fg, mode_);
+    if (c.bg.kind != Color::Kind::Reset) append_color_params(reset, false, c.bg, mode_);
+    const std::size_t reset_len = reset.size() + (reset.empty() ? 0 : 2);  // "0;"
+    if (!pen_known_ || reset_len < params.size()) {
+      params.clear();
+      params.append(reset.empty() ? "" : "0;");
+      params.append(reset);
     }
   }
-  if (!incremental) {
-    out_.append(reset.empty() ? "\x1b[" : "\x1b[0;");
-    out_.append(reset);
-    out_.push_back('m');
-  }
+  out_.append("\x1b[");
+  out_.append(params);
+  out_.push_back('m');
   pen_ = c;
   pen_known_ = true;
 }

@@ -40,6 +40,9 @@ struct CellUpdate {
 // of `next` is listed.
 void diff(const Buffer& prev, const Buffer& next, std::vector<CellUpdate>& out);
 
+// diff() against a blank buffer of the same area.
+void diff_blank(const Buffer& next, std::vector<CellUpdate>& out);
+
 class Renderer {
  public:
   // Frames with at least this share of cells changed (in tenths) are synchronized.
@@ -74,6 +77,7 @@ class Renderer {
   void move_to(int x, int y);
   void set_pen(const Cell& cell);
   void append_cup(int x, int y);
+  void reserve_working_memory();
 
   Buffer current_;
   Buffer previous_;
@@ -83,6 +87,7 @@ class Renderer {
   std::string params_;
   ColorMode mode_;
   bool clear_pending_ = false;
+  bool previous_blank_ = true;  // the screen is known to be blank: no need to read previous_
   // The terminal's state as of the last byte written; -1 / false when unknown.
   int cursor_x_ = -1;
   int cursor_y_ = -1;

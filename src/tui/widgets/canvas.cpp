@@ -26,6 +26,10 @@ void BrailleGrid::set_dot(int x, int y, Color color) {
 }
 
 void BrailleGrid::draw_line(int x0, int y0, int x1, int y1, Color color) {
+  if (x0 == x1 && y0 == y1) {
+    set_dot(x0, y0, color);
+    return;
+  }
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -72,8 +76,11 @@ bool DotMapping::to_dots(double x, double y, int& dx, int& dy) const {
   if (!(x >= x_bounds[0] && x <= x_bounds[1] && y >= y_bounds[0] && y <= y_bounds[1])) {
     return false;
   }
-  dx = xr > 0 ? static_cast<int>((x - x_bounds[0]) / xr * (dot_width - 1) + 0.5) : 0;
-  dy = yr > 0 ? static_cast<int>((y_bounds[1] - y) / yr * (dot_height - 1) + 0.5) : dot_height - 1;
+  // The same arithmetic as draw_polyline, so clipped and unclipped segments meet.
+  const double sx = xr > 0 ? (dot_width - 1) / xr : 0.0;
+  const double sy = yr > 0 ? (dot_height - 1) / yr : 0.0;
+  dx = static_cast<int>((x - x_bounds[0]) * sx + 0.5);
+  dy = sy > 0 ? static_cast<int>((y_bounds[1] - y) * sy + 0.5) : dot_height - 1;
   return true;
 }
 

@@ -60,7 +60,41 @@ struct DotMapping {
   // Draws the part of the segment that lies inside the bounds.
   void draw_segment(BrailleGrid& grid, double x0, double y0, double x1, double y1,
                     Color color) const;
+  // Draws the polyline through `points` (their .x and .y), each point mapped once.
+  template <class PointRange>
+  void draw_polyline(BrailleGrid& grid, const PointRange& points, Color color) const;
 };
+
+template <class PointRange>
+void DotMapping::draw_polyline(BrailleGrid& grid, const PointRange& points, Color color) const {
+  const double x0 = x_bounds[0], x1 = x_bounds[1], y0 = y_bounds[0], y1 = y_bounds[1];
+  const double sx = x1 > x0 ? (dot_width - 1) / (x1 - x0) : 0.0;
+  const double sy = y1 > y0 ? (dot_height - 1) / (y1 - y0) : 0.0;
+  bool have_prev = false, prev_inside = false;
+  double px = 0, py = 0;
+  int pdx = 0, pdy = 0;
+  for (const auto& p : points) {
+    const bool inside = p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+    int dx = 0, dy = 0;
+    if (inside) {
+      dx = static_cast<int>((p.x - x0) * sx + 0.5);
+      dy = sy > 0 ? static_cast<int>((y1 - p.y) * sy + 0.5) : dot_height - 1;
+    }
+    if (have_prev) {
+      if (inside && prev_inside) {
+        grid.draw_line(pdx, pdy, dx, dy, color);
+      } else {
+        draw_segment(grid, px, py, p.x, p.y, color);  // clipped at the bounds
+      }
+    }
+    have_prev = true;
+    prev_inside = inside;
+    px = p.x;
+    py = p.y;
+    pdx = dx;
+    pdy = dy;
+  }
+}
 
 class CanvasContext {
  public:

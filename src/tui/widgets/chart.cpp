@@ -69,11 +69,7 @@ void Chart::render(Rect area, Buffer& buf) const {
       for (const auto& p : ds.data) ctx.draw_point(p.x, p.y, color);
       continue;
     }
-    for (std::size_t i = 1; i < ds.data.size(); ++i) {
-      const Point& a = ds.data[i - 1];
-      const Point& b = ds.data[i];
-      mapping.draw_segment(grid, a.x, a.y, b.x, b.y, color);
-    }
+    mapping.draw_polyline(grid, ds.data, color);
   }
   grid.render(plot, buf);
   if (legend_) render_legend(plot, buf);

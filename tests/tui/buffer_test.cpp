@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "tui/buffer.hpp"
+#include "tui/testing.hpp"
+#include "tui/unicode.hpp"
+
+namespace {
+
+using tui::Buffer;
+using tui::Color;
+using tui::Modifier;
+using tui::Rect;
+using tui::Style;
+
+TEST(Unicode, WidthsOfGraphemes) {
+  struct Case {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"abc", 3},       {"é", 1},       {"e\u0301", 1},  // combining mark joins its letter
+      {"株式", 4},      {"Ａ", 2},      {"😀", 2},       {"👍🏽", 2},
+      {"❤️", 2},        {"🇺🇸", 2},      {"\u200b", 0},   {"▲↑─⣿", 4},
+      {"\t", 1},  // a tab is a blank
+  };
+  for (const auto& c : cases) EXPECT_EQ(tui::display_width(c.text), c.width) << c.text;
+}
+
+TEST(Unicode, ControlCharactersAndBrokenBytesAreReplaced) {
+  EXPECT_EQ(tui::sanitize("a\x1b[31mb"), "a\xEF\xBF\xBD[31mb");
+  EXPECT_EQ(tui::sanitize("\x07\x7f\xc2\x9b"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(tui::sanitize("x\xff"), "x\xEF\xBF\xBD");
+  EXPECT_EQ(tui::sanitize("tab\there"), "tab here");
+  EXPECT_EQ(tui::sanitize("ok é 株"), "ok é 株");
+}
+
+TEST(Buffer, StringsAreClippedToTheAreaAndTheWidth) {
+  Buffer b(Rect{0, 0, 8, 2});
+  EXPECT_EQ(b.set_string(5, 0, "abcdef", Style{}), 8);
+  EXPECT_EQ(b.set_string(0, 1, "abcdef", Style{}, 3), 3);
+  EXPECT_EQ(b.set_string(0, 5, "outside", Style{}), 0);
+  EXPECT_EQ(tui::testing::lines(b), (std::vector<std::string>{"     abc", "abc     "}));
+}
+
+TEST(Buffer, WideCharactersTakeTwoCellsAndAreNeverCut) {
+  Buffer b(Rect{0, 0, 5, 1});
+  EXPECT_EQ(b.set_string(0, 0, "株式会", Style{}), 4);  // the third does not fit whole
+  EXPECT_EQ(b.at(0, 0).symbol(), "株");
+  EXPECT_TRUE(b.at(1, 0).is_continuation());
+  EXPECT_EQ(b.at(4, 0).symbol(), " ");
+  EXPECT_EQ(b.row_text(0), "株式 ");
+}
+
+TEST(Buffer, OverwritingHalfAWideCharacterBlanksTheOtherHalf) {
+  Buffer b(Rect{0, 0, 6, 1});
+  b.set_string(0, 0, "株式会", Style{});
+  b.set_string(1, 0, "x", Style{});  // right half of 株
+  b.set_string(4, 0, "y", Style{});  // left half of 会
+  EXPECT_EQ(b.row_text(0), " x式y ");
+  b.set_string(2, 0, "日", Style{});  // onto 式 exactly
+  EXPECT_EQ(b.row_text(0), " x日y ");
+  b.set_string(1, 0, "本", Style{});  // straddles x and the left half of 日
+  EXPECT_EQ(b.row_text(0), " 本 y ");
+}
+
+TEST(Buffer, StylesPatchCells) {
+  Buffer b(Rect{0, 0, 4, 1});
+  b.set_string(0, 0, "ab", tui::fg(Color::named(tui::NamedColor::Red)).with(Modifier::Bold));
+  b.set_style(Rect{1, 0, 3, 1}, tui::bg(Color::indexed(4)).without(Modifier::Bold));
+  EXPECT_EQ(b.at(0, 0).fg, Color::named(tui::NamedColor::Red));
+  EXPECT_EQ(b.at(0, 0).modifier, Modifier::Bold);
+  EXPECT_EQ(b.at(1, 0).fg, Color::named(tui::NamedColor::Red));
+  EXPECT_EQ(b.at(1, 0).bg, Color::indexed(4));
+  EXPECT_EQ(b.at(1, 0).modifier, Modifier::None);
+}
+
+TEST(Buffer, LongGraphemesKeepTheirFirstCodePoint) {
+  Buffer b(Rect{0, 0, 4, 1});
+  b.set_string(0, 0, "👨‍👩‍👧", Style{});  // 18 bytes: more than a cell holds
+  EXPECT_EQ(b.at(0, 0).symbol(), "👨");
+  EXPECT_TRUE(b.at(1, 0).is_continuation());
+}
+
+}  // namespace

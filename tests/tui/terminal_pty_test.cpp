@@ -1,0 +1,234 @@
+// End to end under a pseudo-terminal: a child process takes the terminal with the toolkit,
+// reports every key it decodes over a pipe and exits on Ctrl+C or on a signal. The parent
+// types bytes into the terminal and checks modes, decoding and that the terminal is restored.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <variant>
+
+#include "tui/terminal.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void report(int fd, const std::string& line) {
+  const std::string l = line + "\n";
+  [[maybe_unused]] ssize_t n = ::write(fd, l.data(), l.size());
+}
+
+// Runs in the child, on the pseudo-terminal as its controlling terminal.
+[[noreturn]] void run_child(int report_fd) {
+  {
+    auto term = tui::Terminal::open();
+    if (!term) {
+      report(report_fd, "open failed: " + term.error());
+      _exit(3);
+    }
+    auto draw = [&] {
+      return (*term)->draw([](tui::Frame& f) {
+        f.buffer().set_string(0, 0, "ready " + std::to_string(f.area().width) + "x" +
+                                        std::to_string(f.area().height),
+                              tui::Style{});
+      });
+    };
+    if (!draw()) _exit(4);
+    report(report_fd, "ready");
+    while (true) {
+      auto ev = (*term)->poll(100ms);
+      if (!ev) {
+        report(report_fd, "poll failed: " + ev.error());
+        _exit(5);
+      }
+      if (!*ev) continue;
+      if (auto* resize = std::get_if<tui::ResizeEvent>(&**ev)) {
+        if (!draw()) _exit(4);
+        report(report_fd, "resize " + std::to_string(resize->width) + "x" +
+                              std::to_string(resize->height));
+        continue;
+      }
+      const auto& key = std::get<tui::KeyEvent>(**ev);
+      report(report_fd, tui::describe(key));
+      if (key.code == tui::KeyCode::character(U'!')) std::abort();
+      if (key.code == tui::KeyCode::character(U'?')) std::terminate();
+      if (key.code == tui::KeyCode::character(U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) {
+        break;
+      }
+    }
+  }  // the terminal is restored here
+  _exit(0);
+}
+
+class PtySession {
+ public:
+  PtySession() {
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      ::close(master_);
+      ::close(fds[0]);
+      if (login_tty(slave_) != 0) _exit(2);
+      run_child(fds[1]);
+    }
+    ::close(fds[1]);
+    reports_ = fds[0];
+  }
+  ~PtySession() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(slave_);
+    ::close(reports_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  void type(std::string_view bytes) {
+    [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
+  }
+  // Waits (draining the terminal's output meanwhile) until the child reports `line`.
+  bool expect(const std::string& line, std::chrono::seconds limit = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto nl = pending_.find('\n');
+      if (nl != std::string::npos) {
+        const std::string got = pending_.substr(0, nl);
+        pending_.erase(0, nl + 1);
+        if (got == line) return true;
+        ADD_FAILURE() << "child reported \"" << got << "\", expected \"" << line << "\"";
+        return false;
+      }
+      pump(100);
+    }
+    ADD_FAILURE() << "no \"" << line << "\" from the child";
+    return false;
+  }
+  // Waits for the child to end; returns its wait status.
+  int wait_exit() {
+    int status = 0;
+    for (int i = 0; i < 400; ++i) {
+      pump(50);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        pump(0);
+        return status;
+      }
+    }
+    ADD_FAILURE() << "the child did not end";
+    return -1;
+  }
+  termios modes() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  const std::string& output() const { return output_; }
+  int master() const { return master_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  void pump(int timeout_ms) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {reports_, POLLIN, 0}};
+    if (::poll(fds, 2, timeout_ms) <= 0) return;
+    char buf[4096];
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fds[1].revents & POLLIN) {
+      const ssize_t n = ::read(reports_, buf, sizeof buf);
+      if (n > 0) pending_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  int reports_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  std::string output_;
+  std::string pending_;
+};
+
+bool is_raw(const termios& t) { return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST); }
+bool is_cooked(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG); }
+
+constexpr std::string_view kRestoreTail = "\x1b[?25h\x1b[?1049l";
+
+TEST(TerminalPty, RawModeKeysResizeAndRestoreOnNormalExit) {
+  PtySession s;
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.expect("ready"));
+  EXPECT_TRUE(is_raw(s.modes()));
+  EXPECT_NE(s.output().find("\x1b[?1049h"), std::string::npos) << "alternate screen";
+  EXPECT_NE(s.output().find("\x1b[?25l"), std::string::npos) << "hidden cursor";
+
+  s.type("\x1b[A");
+  EXPECT_TRUE(s.expect("Up"));
+  s.type("\x1b[Z");
+  EXPECT_TRUE(s.expect("Shift+BackTab"));
+  s.type("\x1b");
+  EXPECT_TRUE(s.expect("Esc"));
+  s.type("\x1bx");
+  EXPECT_TRUE(s.expect("Alt+x"));
+
+  winsize ws{};
+  ws.ws_row = 30;
+  ws.ws_col = 100;
+  ioctl(s.master(), TIOCSWINSZ, &ws);
+  EXPECT_TRUE(s.expect("resize 100x30"));
+
+  s.type("\x03");
+  EXPECT_TRUE(s.expect("Ctrl+c"));
+  const int status = s.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(s.output().find("ready 100x30"), std::string::npos) << "redrawn at the new size";
+  EXPECT_TRUE(s.output().ends_with(kRestoreTail)) << "terminal restored last";
+  EXPECT_TRUE(is_cooked(s.modes()));
+}
+
+TEST(TerminalPty, RestoredAfterSigterm) {
+  PtySession s;
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.expect("ready"));
+  EXPECT_TRUE(is_raw(s.modes()));
+  kill(s.pid(), SIGTERM);
+  const int status = s.wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(s.output().ends_with(kRestoreTail));
+  EXPECT_TRUE(is_cooked(s.modes()));
+}
+
+TEST(TerminalPty, RestoredAfterAbortAndStdTerminate) {
+  for (const char* key : {"!", "?"}) {
+    PtySession s;
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.expect("ready"));
+    s.type(key);
+    EXPECT_TRUE(s.expect(key));
+    const int status = s.wait_exit();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << key << " " << status;
+    EXPECT_NE(s.output().find(kRestoreTail), std::string::npos) << key;
+    EXPECT_TRUE(is_cooked(s.modes())) << key;
+  }
+}
+
+}  // namespace
