@@ -110,10 +110,8 @@ KeyCombo normalise_press(KeyCombo pressed) {
 
 }  // namespace keymap
 
-Keymap Keymap::defaults() {
-  Keymap map;
-  for (Action action : ALL_ACTIONS) map.entries_.push_back({action, keymap::default_keys(action)});
-  return map;
+Keymap::Keymap() {
+  for (Action action : ALL_ACTIONS) entries_.push_back({action, keymap::default_keys(action)});
 }
 
 const std::vector<KeyCombo>& Keymap::keys(Action action) const {

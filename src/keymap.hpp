@@ -111,7 +111,8 @@ class Keymap {
   };
 
   // Every action with its default keys.
-  static Keymap defaults();
+  Keymap();
+  static Keymap defaults() { return Keymap(); }
   // The defaults with the [keybindings] table applied and conflicts resolved; every problem
   // becomes a warning.
   static Keymap from_bindings(const std::map<std::string, config::KeysSpec>& bindings,
