@@ -34,6 +34,7 @@ class Finnhub final : public DataSource {
   async::Task<util::Result<TickerData>> fetch(std::string symbol, Range range,
                                               Interval interval) const override;
 
+  const std::string& base() const { return base_; }
   const QuoteHistory& history() const { return *history_; }
 
  private:
