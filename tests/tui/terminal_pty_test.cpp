@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "tui/terminal.hpp"
@@ -116,7 +117,7 @@ class PtySession {
         ADD_FAILURE() << "child reported \"" << got << "\", expected \"" << line << "\"";
         return false;
       }
-      pump(100);
+      if (!pump(100)) std::this_thread::sleep_for(10ms);
     }
     ADD_FAILURE() << "no \"" << line << "\" from the child";
     return false;
@@ -124,15 +125,17 @@ class PtySession {
   // Waits for the child to end; returns its wait status.
   int wait_exit() {
     int status = 0;
-    for (int i = 0; i < 400; ++i) {
-      pump(50);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      // Once the child is gone its pipe reports a hang-up at once: do not spin on it.
+      if (!pump(50)) std::this_thread::sleep_for(10ms);
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         reaped_ = true;
         pump(0);
         return status;
       }
     }
-    ADD_FAILURE() << "the child did not end";
+    ADD_FAILURE() << "the child did not end; its terminal output: " << output_;
     return -1;
   }
   termios modes() const {
@@ -145,18 +148,23 @@ class PtySession {
   pid_t pid() const { return pid_; }
 
  private:
-  void pump(int timeout_ms) {
+  // Reads what is there; true when it got any bytes.
+  bool pump(int timeout_ms) {
     pollfd fds[2] = {{master_, POLLIN, 0}, {reports_, POLLIN, 0}};
-    if (::poll(fds, 2, timeout_ms) <= 0) return;
+    if (::poll(fds, 2, timeout_ms) <= 0) return false;
     char buf[4096];
+    bool got = false;
     if (fds[0].revents & POLLIN) {
       const ssize_t n = ::read(master_, buf, sizeof buf);
       if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+      got = got || n > 0;
     }
     if (fds[1].revents & POLLIN) {
       const ssize_t n = ::read(reports_, buf, sizeof buf);
       if (n > 0) pending_.append(buf, static_cast<std::size_t>(n));
+      got = got || n > 0;
     }
+    return got;
   }
 
   int master_ = -1;

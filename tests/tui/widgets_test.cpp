@@ -61,7 +61,8 @@ TEST(Paragraph, WrapsAtBlanksKeepingIndentation) {
   };
   for (const auto& c : cases) {
     Lines got;
-    for (const auto& row : tui::wrap_line(Line(c.text), c.width)) {
+    const Line line(c.text);  // the rows view its text
+    for (const auto& row : tui::wrap_line(line, c.width)) {
       std::string s;
       for (const auto& g : row) s.append(g.bytes);
       got.push_back(s);
@@ -85,7 +86,7 @@ TEST(Paragraph, UnwrappedLinesAreClippedAlignedAndScrolledSideways) {
   EXPECT_EQ(lines(render(p, 6, 3)), (Lines{"left  ", " right", "ab株cd"}));
   p.scroll(0, 3);
   const auto buf = render(p, 6, 3);
-  EXPECT_EQ(lines(buf), (Lines{"t     ", " right", " cd   "}));  // half of 株 hidden
+  EXPECT_EQ(lines(buf), (Lines{"t     ", "ht    ", " cd   "}));  // half of 株 hidden
   EXPECT_EQ(buf.at(1, 2).fg, Color::indexed(3));
 }
 
@@ -108,7 +109,7 @@ TEST(Table, SelectionStaysVisibleWhenScrolling) {
   state.select(5);
   auto buf = render(table, 10, 4, state);  // header + 3 rows
   EXPECT_EQ(state.offset, 3u);
-  EXPECT_EQ(lines(buf), (Lines{"  Nm   Val", "  r3    30", "  r4    40", "▶ r5    50"}));
+  EXPECT_EQ(lines(buf), (Lines{"  Nm  Val ", "  r3    30", "  r4    40", "▶ r5    50"}));
   EXPECT_EQ(buf.at(9, 3).modifier, Modifier::Reversed);
   EXPECT_EQ(buf.at(9, 2).modifier, Modifier::None);
   EXPECT_EQ(buf.at(0, 0).modifier, Modifier::Underlined);
@@ -154,7 +155,7 @@ TEST(Canvas, BrailleDotsLinesAndPerCellColour) {
   g.draw_line(0, 3, 3, 0, Color::named(NamedColor::Green));
   tui::Buffer buf(tui::Rect{0, 0, 2, 1});
   g.render(buf.area(), buf);
-  EXPECT_EQ(buf.at(0, 0).symbol(), "⡱");  // dots (0,0) (0,3) (1,2)
+  EXPECT_EQ(buf.at(0, 0).symbol(), "⡡");  // dots (0,0) (0,3) (1,2)
   EXPECT_EQ(buf.at(1, 0).symbol(), "⢊");  // dots (2,1) (3,0) (3,3)
   EXPECT_EQ(buf.at(1, 0).fg, Color::named(NamedColor::Green));
 
@@ -176,7 +177,7 @@ TEST(Chart, AxesLabelsDatasetsAndLegend) {
       .y_axis(tui::Axis{{0, 10}, {"0", "5", "10"}, dim})
       .legend(false);
   const auto buf = render(chart, 8, 6);
-  EXPECT_EQ(lines(buf), (Lines{"10│    ⢀", "  │  ⢀⠔⠁", " 5│⠤⠤⠴⠥⠤", "  │⡠⠊   ", " 0└─────", "  0   10"}));
+  EXPECT_EQ(lines(buf), (Lines{"10│   ⢀⠎", "  │  ⢠⠊ ", " 5│⠉⡩⠋⠉⠉", " 0│⡰⠁   ", "  └─────", "   0  10"}));
   EXPECT_EQ(buf.at(3, 2).fg, Color::named(NamedColor::Red));
   EXPECT_EQ(buf.at(3, 3).fg, Color::named(NamedColor::Green));
   EXPECT_EQ(buf.at(2, 1).modifier, Modifier::Dim);

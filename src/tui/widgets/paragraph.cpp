@@ -100,8 +100,13 @@ std::vector<WrappedRow> wrap_line(const Line& line, int width) {
       row.insert(row.end(), gs.begin() + word, gs.begin() + i);
       row_width = word_w;
     } else {
-      if (keep_blanks) add_cut(blanks, word);
-      if (row_width > 0 && row_width + word_w > width && word_w <= width) emit();
+      // The word fits on no row (it is cut), or the row holds only indentation so far.
+      if (row_width > 0) {
+        emit();
+      } else if (keep_blanks) {
+        add_cut(blanks, word);
+        if (row_width > 0 && row_width + word_w > width && word_w <= width) emit();
+      }
       add_cut(word, i);
     }
   }

@@ -2,9 +2,10 @@
 // Lines of styled text, optionally word-wrapped, scrolled and inside a block.
 //
 // Wrapping breaks at blanks and keeps a line's leading blanks (indentation); the blanks at a
-// break are dropped; a word longer than the width is cut where the width ends. Without
-// wrapping, lines are clipped at the right edge. scroll() skips lines (after wrapping) at the
-// top and, without wrapping, columns at the left.
+// break are dropped; a word longer than the width starts a row of its own and is cut where
+// the width ends. Without wrapping, lines are clipped at the right edge. scroll() skips lines
+// (after wrapping) at the top and, without wrapping, columns at the left (lines scrolled
+// sideways are drawn left-aligned).
 
 #include <optional>
 #include <vector>
