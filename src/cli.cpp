@@ -34,7 +34,9 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   auto* source_opt = app.add_option("-s,--source", source, source::registry::cli_source_help())
                          ->type_name("SOURCE");
   auto* every_opt =
-      app.add_option("-e,--every", every, "Poll interval in seconds [default: 15]")->type_name("EVERY");
+      app.add_option("-e,--every", every, "Poll interval in seconds [default: 15]")
+          ->type_name("EVERY")
+          ->check(CLI::NonNegativeNumber);  // a bare conversion would wrap "-1" around
   auto* range_opt = app.add_option("-r,--range", range, "History window for charts [default: 1d]")
                         ->type_name("RANGE")
                         ->check(CLI::IsMember(names_of(ALL_RANGES)));

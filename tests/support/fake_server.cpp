@@ -11,6 +11,9 @@ FakeServer::~FakeServer() {
 
 void FakeServer::start() {
   server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  // One request per connection: a kept-alive idle connection would hold stop() for the whole
+  // keep-alive timeout.
+  server.set_keep_alive_max_count(1);
   port_ = server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake server: bind failed");
   thread_ = std::thread([this] { server.listen_after_bind(); });
