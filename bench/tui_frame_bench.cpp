@@ -381,6 +381,15 @@ int main(int argc, char** argv) {
   g_only = arg(argc, argv, "--only", "");
   Model m = make_model();
 
+  if (argc > 1 && std::string_view(argv[argc - 1]) == "--dump") {
+    // Paint the frame on the real terminal, for comparing it cell by cell with another program.
+    tui::Renderer renderer(area, tui::ColorMode::TrueColor);
+    const auto bytes = renderer.draw([&](tui::Buffer& b) { render_dashboard(m, area, b); });
+    std::fwrite("\x1b[2J", 1, 4, stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::printf("\x1b[0m\x1b[%d;1H", h);
+    return 0;
+  }
   std::vector<std::vector<Stat>> results;
   for (std::size_t r = 0; r < runs; ++r) results.push_back(one_run(area, frames, m));
   for (std::size_t k = 0; k < results[0].size(); ++k) {
