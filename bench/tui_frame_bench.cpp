@@ -116,9 +116,9 @@ Style bold_underlined() { return tui::modifier(Modifier::Bold | Modifier::Underl
 tui::Paragraph header() {
   const Style muted = tui::fg(kMuted);
   return tui::Paragraph(tui::Line{
-      tui::Span(" STOCKDASH ", tui::fg(Color::named(tui::NamedColor::Black))
-                                   .with_bg(kAccent)
-                                   .with(Modifier::Bold)),
+      tui::Span(
+          " STOCKDASH ",
+          tui::fg(Color::named(tui::NamedColor::Black)).with_bg(kAccent).with(Modifier::Bold)),
       tui::Span("  NASDAQ ", muted),
       tui::Span("16,274.94 +0.42%", tui::fg(kUp)),
       tui::Span("  S&P 500 ", muted),
@@ -180,9 +180,8 @@ tui::Chart chart(const Model& m) {
   c.block(panel(" AAPL · daily close · SMA20 · SMA100 "))
       .legend_limits({1, 3}, {1, 2})
       .x_axis(tui::Axis{{0.0, static_cast<double>(kPoints - 1)}, {"0", "975", "1949"}, axis})
-      .y_axis(tui::Axis{{m.lo, m.hi},
-                        {fixed2(m.lo), fixed2((m.lo + m.hi) / 2.0), fixed2(m.hi)},
-                        axis});
+      .y_axis(
+          tui::Axis{{m.lo, m.hi}, {fixed2(m.lo), fixed2((m.lo + m.hi) / 2.0), fixed2(m.hi)}, axis});
   return c;
 }
 
@@ -345,8 +344,8 @@ std::vector<Stat> one_run(tui::Rect area, std::size_t n, Model& m) {
       [&](std::size_t) { return draw(*fresh); }));
   auto t = make_terminal();
   draw(*t);
-  out.push_back(measure("Terminal::draw: idle frame", n, nothing,
-                        [&](std::size_t) { return draw(*t); }));
+  out.push_back(
+      measure("Terminal::draw: idle frame", n, nothing, [&](std::size_t) { return draw(*t); }));
   out.push_back(measure("Terminal::draw: one price changed", n, nothing, [&](std::size_t i) {
     m.set_tick(i + 1);
     return draw(*t);
@@ -371,7 +370,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int w = std::atoi(size.substr(0, x).c_str()), h = std::atoi(size.substr(x + 1).c_str());
-  const auto frames = static_cast<std::size_t>(std::atol(arg(argc, argv, "--frames", "2000").c_str()));
+  const auto frames =
+      static_cast<std::size_t>(std::atol(arg(argc, argv, "--frames", "2000").c_str()));
   const auto runs = static_cast<std::size_t>(std::atol(arg(argc, argv, "--runs", "3").c_str()));
   if (w <= 0 || h <= 0 || frames == 0 || runs == 0) {
     std::fprintf(stderr, "usage: tui-frame-bench [--size WxH] [--frames N] [--runs R]\n");
@@ -403,10 +403,9 @@ int main(int argc, char** argv) {
     const bool is_draw = s.name.starts_with("Terminal");
     const bool is_diff = s.name.starts_with("diff");
     auto io = [&](double v) { return is_draw ? std::to_string(static_cast<long>(v + 0.5)) : "-"; };
-    std::printf("| ostrel tui | %dx%d | %s | %.1f | %.1f | %s | %s | %s |\n", w, h,
-                s.name.c_str(), mean_median(means).second, mean_median(medians).second,
-                io(s.bytes).c_str(), io(s.writes).c_str(),
-                is_diff ? std::to_string(s.cells).c_str() : "-");
+    std::printf("| ostrel tui | %dx%d | %s | %.1f | %.1f | %s | %s | %s |\n", w, h, s.name.c_str(),
+                mean_median(means).second, mean_median(medians).second, io(s.bytes).c_str(),
+                io(s.writes).c_str(), is_diff ? std::to_string(s.cells).c_str() : "-");
   }
   return 0;
 }

@@ -75,7 +75,7 @@ class Buffer {
   // The symbols of one row, concatenated (continuation cells add nothing).
   std::string row_text(int y) const;
 
-  void reset();  // every cell blank and unstyled
+  void reset();            // every cell blank and unstyled
   void resize(Rect area);  // content is reset
 
   // Writes `text` from (x, y) on, using at most `max_width` cells and never past the area's
@@ -91,7 +91,8 @@ class Buffer {
   // Puts a grapheme produced by GraphemeReader (already sanitised, width 1 or 2) at (x, y);
   // nothing when it does not fit whole.
   void set_grapheme(int x, int y, std::string_view bytes, int width, const Style& style) {
-    if (width <= 0 || y < area_.y || y >= area_.bottom() || x < area_.x || x + width > area_.right())
+    if (width <= 0 || y < area_.y || y >= area_.bottom() || x < area_.x ||
+        x + width > area_.right())
       return;
     put(x, y, bytes, width, style);
   }

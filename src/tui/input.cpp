@@ -103,8 +103,8 @@ std::string utf8(char32_t c) {
 
 std::string describe(const KeyEvent& key) {
   static constexpr const char* kNames[] = {
-      "",     "F",   "Enter", "Tab",  "BackTab", "Esc",    "Up",       "Down",      "Left",
-      "Right", "Home", "End",  "PageUp", "PageDown", "Delete", "Insert", "Backspace"};
+      "",      "F",    "Enter", "Tab",    "BackTab",  "Esc",    "Up",     "Down",     "Left",
+      "Right", "Home", "End",   "PageUp", "PageDown", "Delete", "Insert", "Backspace"};
   std::string out;
   if (has(key.modifiers, KeyModifiers::Ctrl)) out += "Ctrl+";
   if (has(key.modifiers, KeyModifiers::Alt)) out += "Alt+";

@@ -47,7 +47,8 @@ std::vector<Rect> Layout::split(Rect area) const {
   out.reserve(sizes.size());
   int pos = vertical ? inner.y : inner.x;
   for (int s : sizes) {
-    out.push_back(vertical ? Rect{inner.x, pos, inner.width, s} : Rect{pos, inner.y, s, inner.height});
+    out.push_back(vertical ? Rect{inner.x, pos, inner.width, s}
+                           : Rect{pos, inner.y, s, inner.height});
     pos += s;
   }
   return out;

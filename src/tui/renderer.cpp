@@ -48,9 +48,9 @@ struct ModifierCode {
   unsigned on;
 };
 constexpr ModifierCode kModifierCodes[] = {
-    {Modifier::Bold, 1},       {Modifier::Dim, 2},        {Modifier::Italic, 3},
-    {Modifier::Underlined, 4}, {Modifier::SlowBlink, 5},  {Modifier::RapidBlink, 6},
-    {Modifier::Reversed, 7},   {Modifier::Hidden, 8},     {Modifier::CrossedOut, 9},
+    {Modifier::Bold, 1},       {Modifier::Dim, 2},       {Modifier::Italic, 3},
+    {Modifier::Underlined, 4}, {Modifier::SlowBlink, 5}, {Modifier::RapidBlink, 6},
+    {Modifier::Reversed, 7},   {Modifier::Hidden, 8},    {Modifier::CrossedOut, 9},
 };
 
 // The SGR "off" codes, with the modifiers each one switches off.
@@ -225,8 +225,8 @@ std::string_view Renderer::end_frame() {
     return {};
   }
   const std::size_t cells = static_cast<std::size_t>(current_.area().area());
-  const bool sync = clear || (updates_.size() >= kSyncMinCells &&
-                              updates_.size() * 10 >= cells * kSyncTenths);
+  const bool sync =
+      clear || (updates_.size() >= kSyncMinCells && updates_.size() * 10 >= cells * kSyncTenths);
   if (sync) out_.append(kSyncBegin);
   if (clear) {
     out_.append(kClear);

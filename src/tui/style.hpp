@@ -35,9 +35,7 @@ constexpr Modifier operator~(Modifier a) {
 constexpr Modifier& operator|=(Modifier& a, Modifier b) { return a = a | b; }
 constexpr Modifier& operator&=(Modifier& a, Modifier b) { return a = a & b; }
 // True when `set` contains every bit of `m` (and `m` is not empty).
-constexpr bool contains(Modifier set, Modifier m) {
-  return m != Modifier::None && (set & m) == m;
-}
+constexpr bool contains(Modifier set, Modifier m) { return m != Modifier::None && (set & m) == m; }
 
 // Build with the chainable helpers (or the free functions fg(), bg(), modifier() below):
 //   tui::fg(Color::named(NamedColor::Red)).with(Modifier::Bold)

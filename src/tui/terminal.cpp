@@ -135,8 +135,7 @@ std::expected<std::unique_ptr<Terminal>, std::string> Terminal::open(TerminalOpt
   if (pipe2(g_tty.wake, O_CLOEXEC | O_NONBLOCK) != 0) return std::unexpected(errno_text("pipe"));
 
   const ColorMode mode = options.color_mode.value_or(detect_color_mode());
-  std::unique_ptr<Terminal> t(
-      new Terminal(query_size(options.output_fd, options.input_fd), mode));
+  std::unique_ptr<Terminal> t(new Terminal(query_size(options.output_fd, options.input_fd), mode));
   t->in_fd_ = options.input_fd;
   t->out_fd_ = options.output_fd;
   t->keys_ = std::make_unique<KeyDecoder>();
@@ -223,8 +222,7 @@ std::expected<void, std::string> Terminal::check_resize() {
   return {};
 }
 
-std::expected<std::optional<Event>, std::string> Terminal::poll(
-    std::chrono::milliseconds timeout) {
+std::expected<std::optional<Event>, std::string> Terminal::poll(std::chrono::milliseconds timeout) {
   using Clock = std::chrono::steady_clock;
   if (!owns_tty_) return std::nullopt;
   const auto deadline = Clock::now() + timeout;

@@ -30,7 +30,7 @@ struct Span {
 
 struct Line {
   std::vector<Span> spans;
-  Style style;  // under every span of the line
+  Style style;                         // under every span of the line
   std::optional<Alignment> alignment;  // unset: the widget's alignment
 
   Line() = default;

@@ -1,6 +1,7 @@
+#include "tui/buffer.hpp"
+
 #include <gtest/gtest.h>
 
-#include "tui/buffer.hpp"
 #include "tui/testing.hpp"
 #include "tui/unicode.hpp"
 
@@ -17,10 +18,9 @@ TEST(Unicode, WidthsOfGraphemes) {
     const char* text;
     int width;
   } cases[] = {
-      {"abc", 3},       {"é", 1},       {"e\u0301", 1},  // combining mark joins its letter
-      {"株式", 4},      {"Ａ", 2},      {"😀", 2},       {"👍🏽", 2},
-      {"❤️", 2},        {"🇺🇸", 2},      {"\u200b", 0},   {"▲↑─⣿", 4},
-      {"\t", 1},  // a tab is a blank
+      {"abc", 3},  {"é", 1},      {"e\u0301", 1},  // combining mark joins its letter
+      {"株式", 4}, {"Ａ", 2},     {"😀", 2},       {"👍🏽", 2}, {"❤️", 2},
+      {"🇺🇸", 2},   {"\u200b", 0}, {"▲↑─⣿", 4},    {"\t", 1},  // a tab is a blank
   };
   for (const auto& c : cases) EXPECT_EQ(tui::display_width(c.text), c.width) << c.text;
 }

@@ -1,7 +1,8 @@
+#include "tui/input.hpp"
+
 #include <gtest/gtest.h>
 
 #include "support/env.hpp"
-#include "tui/input.hpp"
 
 namespace {
 

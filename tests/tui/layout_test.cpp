@@ -1,8 +1,8 @@
+#include "tui/layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include <random>
-
-#include "tui/layout.hpp"
 
 namespace {
 
@@ -18,19 +18,31 @@ struct SizeCase {
 
 TEST(Layout, SolvesSizesByTheDocumentedRounding) {
   const SizeCase cases[] = {
-      {"header, body, footer", {Constraint::Length(1), Constraint::Min(0), Constraint::Length(1)},
-       50, {1, 48, 1}},
-      {"odd halves: the spare cell goes last", {Constraint::Percentage(50), Constraint::Percentage(50)},
-       47, {23, 24}},
+      {"header, body, footer",
+       {Constraint::Length(1), Constraint::Min(0), Constraint::Length(1)},
+       50,
+       {1, 48, 1}},
+      {"odd halves: the spare cell goes last",
+       {Constraint::Percentage(50), Constraint::Percentage(50)},
+       47,
+       {23, 24}},
       {"45/55 of 120", {Constraint::Percentage(45), Constraint::Percentage(55)}, 120, {54, 66}},
-      {"thirds of 10", {Constraint::Percentage(33), Constraint::Percentage(33), Constraint::Percentage(33)},
-       10, {3, 3, 4}},
-      {"too long: later segments give way", {Constraint::Length(10), Constraint::Length(10)}, 15,
+      {"thirds of 10",
+       {Constraint::Percentage(33), Constraint::Percentage(33), Constraint::Percentage(33)},
+       10,
+       {3, 3, 4}},
+      {"too long: later segments give way",
+       {Constraint::Length(10), Constraint::Length(10)},
+       15,
        {10, 5}},
       {"too long: the last ones vanish first",
-       {Constraint::Length(4), Constraint::Min(3), Constraint::Length(4)}, 5, {4, 1, 0}},
-      {"spare shared by Min segments", {Constraint::Min(5), Constraint::Length(1), Constraint::Min(5)},
-       14, {7, 1, 6}},
+       {Constraint::Length(4), Constraint::Min(3), Constraint::Length(4)},
+       5,
+       {4, 1, 0}},
+      {"spare shared by Min segments",
+       {Constraint::Min(5), Constraint::Length(1), Constraint::Min(5)},
+       14,
+       {7, 1, 6}},
       {"nothing to share", {Constraint::Length(3), Constraint::Min(1)}, 0, {0, 0}},
       {"percentages above 100 count as 100", {Constraint::Percentage(150)}, 8, {8}},
   };
@@ -49,9 +61,15 @@ TEST(Layout, SplitsAreContiguousAndInsideTheParent) {
     for (int i = 0; i < n; ++i) {
       const int v = static_cast<int>(rng() % 70);
       switch (rng() % 3) {
-        case 0: cs.push_back(Constraint::Length(v)); break;
-        case 1: cs.push_back(Constraint::Min(v)); break;
-        default: cs.push_back(Constraint::Percentage(v)); break;
+        case 0:
+          cs.push_back(Constraint::Length(v));
+          break;
+        case 1:
+          cs.push_back(Constraint::Min(v));
+          break;
+        default:
+          cs.push_back(Constraint::Percentage(v));
+          break;
       }
     }
     for (auto dir : {tui::Direction::Vertical, tui::Direction::Horizontal}) {

@@ -1,12 +1,13 @@
 // The renderer's bytes, interpreted by a real terminal emulator (libvterm), must reproduce the
 // buffer cell for cell, frame after frame; and they must stay small.
 
+#include "tui/renderer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "tui/renderer.hpp"
 #include "tui/widgets/block.hpp"
 #include "vterm_screen.hpp"
 
@@ -65,8 +66,8 @@ TEST(Renderer, WideCharactersReplacedByNarrowOnesAndBack) {
   VtScreen vt(10, 2);
   const std::vector<std::function<void(Buffer&)>> frames = {
       [](Buffer& b) { b.set_string(0, 0, "ab株cd", Style{}); },
-      [](Buffer& b) { b.set_string(0, 0, "a株xcd", Style{}); },   // wide moves left by one
-      [](Buffer& b) { b.set_string(0, 0, "abxycd", Style{}); },   // narrow again
+      [](Buffer& b) { b.set_string(0, 0, "a株xcd", Style{}); },      // wide moves left by one
+      [](Buffer& b) { b.set_string(0, 0, "abxycd", Style{}); },      // narrow again
       [](Buffer& b) { b.set_string(0, 0, "日本語です", Style{}); },  // fills the row exactly
       [](Buffer& b) {
         b.set_string(0, 0, "日本語です", Style{});
@@ -129,7 +130,9 @@ TEST(Renderer, ControlCharactersInATitleNeverReachTheOutput) {
   const Rect area{0, 0, 30, 3};
   Renderer r(area);
   VtScreen vt(30, 3);
-  const std::string evil = "\x1b[31mEvil\x07\x1b]0;owned\x07\xc2\x9b" "2J\x7f\r\n";
+  const std::string evil =
+      "\x1b[31mEvil\x07\x1b]0;owned\x07\xc2\x9b"
+      "2J\x7f\r\n";
   auto paint = [&](Buffer& b) {
     tui::Block().borders(tui::Borders::All).title(tui::Line(evil)).render(b.area(), b);
   };

@@ -40,9 +40,9 @@ void report(int fd, const std::string& line) {
     }
     auto draw = [&] {
       return (*term)->draw([](tui::Frame& f) {
-        f.buffer().set_string(0, 0, "ready " + std::to_string(f.area().width) + "x" +
-                                        std::to_string(f.area().height),
-                              tui::Style{});
+        f.buffer().set_string(
+            0, 0, "ready " + std::to_string(f.area().width) + "x" + std::to_string(f.area().height),
+            tui::Style{});
       });
     };
     if (!draw()) _exit(4);
@@ -56,15 +56,16 @@ void report(int fd, const std::string& line) {
       if (!*ev) continue;
       if (auto* resize = std::get_if<tui::ResizeEvent>(&**ev)) {
         if (!draw()) _exit(4);
-        report(report_fd, "resize " + std::to_string(resize->width) + "x" +
-                              std::to_string(resize->height));
+        report(report_fd,
+               "resize " + std::to_string(resize->width) + "x" + std::to_string(resize->height));
         continue;
       }
       const auto& key = std::get<tui::KeyEvent>(**ev);
       report(report_fd, tui::describe(key));
       if (key.code == tui::KeyCode::character(U'!')) std::abort();
       if (key.code == tui::KeyCode::character(U'?')) std::terminate();
-      if (key.code == tui::KeyCode::character(U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) {
+      if (key.code == tui::KeyCode::character(U'c') &&
+          tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) {
         break;
       }
     }
@@ -176,8 +177,12 @@ class PtySession {
   std::string pending_;
 };
 
-bool is_raw(const termios& t) { return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST); }
-bool is_cooked(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG); }
+bool is_raw(const termios& t) {
+  return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST);
+}
+bool is_cooked(const termios& t) {
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
+}
 
 constexpr std::string_view kRestoreTail = "\x1b[?25h\x1b[?1049l";
 

@@ -77,7 +77,8 @@ TEST(Paragraph, WrappedAndScrolledInsideABlock) {
   b.borders(Borders::All);
   p.block(b).wrap().scroll(2);
   EXPECT_EQ(p.line_count(9), 6);  // "one two", "three", "four five", "six", "", "  end"
-  EXPECT_EQ(lines(render(p, 11, 4)), (Lines{"┌─────────┐", "│four five│", "│six      │", "└─────────┘"}));
+  EXPECT_EQ(lines(render(p, 11, 4)),
+            (Lines{"┌─────────┐", "│four five│", "│six      │", "└─────────┘"}));
 }
 
 TEST(Paragraph, UnwrappedLinesAreClippedAlignedAndScrolledSideways) {
@@ -93,7 +94,8 @@ TEST(Paragraph, UnwrappedLinesAreClippedAlignedAndScrolledSideways) {
 tui::Table numbered_table(int rows) {
   std::vector<tui::Row> r;
   for (int i = 0; i < rows; ++i) {
-    r.push_back(tui::Row{Line("r" + std::to_string(i)), Line(std::to_string(i * 10)).aligned(Alignment::Right)});
+    r.push_back(tui::Row{Line("r" + std::to_string(i)),
+                         Line(std::to_string(i * 10)).aligned(Alignment::Right)});
   }
   tui::Table t(std::move(r));
   t.header(tui::Row{"Nm", "Val"}.styled(tui::modifier(Modifier::Underlined)))
@@ -177,7 +179,8 @@ TEST(Chart, AxesLabelsDatasetsAndLegend) {
       .y_axis(tui::Axis{{0, 10}, {"0", "5", "10"}, dim})
       .legend(false);
   const auto buf = render(chart, 8, 6);
-  EXPECT_EQ(lines(buf), (Lines{"10│   ⢀⠎", "  │  ⢠⠊ ", " 5│⠉⡩⠋⠉⠉", " 0│⡰⠁   ", "  └─────", "   0  10"}));
+  EXPECT_EQ(lines(buf),
+            (Lines{"10│   ⢀⠎", "  │  ⢠⠊ ", " 5│⠉⡩⠋⠉⠉", " 0│⡰⠁   ", "  └─────", "   0  10"}));
   EXPECT_EQ(buf.at(3, 2).fg, Color::named(NamedColor::Red));
   EXPECT_EQ(buf.at(3, 3).fg, Color::named(NamedColor::Green));
   EXPECT_EQ(buf.at(2, 1).modifier, Modifier::Dim);

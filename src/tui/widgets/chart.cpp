@@ -48,11 +48,13 @@ void Chart::render(Rect area, Buffer& buf) const {
     }
   }
   if (has_y) {
-    for (int y = area.y; y < x_axis_row; ++y) buf.set_glyph(y_axis_col, y, kVertical, y_axis_.style);
+    for (int y = area.y; y < x_axis_row; ++y)
+      buf.set_glyph(y_axis_col, y, kVertical, y_axis_.style);
     const int n = static_cast<int>(y_axis_.labels.size());
     for (int i = 0; i < n && plot.height > 0; ++i) {
       const Span& label = y_axis_.labels[static_cast<std::size_t>(i)];
-      const int y = n == 1 ? plot.bottom() - 1 : plot.bottom() - 1 - i * (plot.height - 1) / (n - 1);
+      const int y =
+          n == 1 ? plot.bottom() - 1 : plot.bottom() - 1 - i * (plot.height - 1) / (n - 1);
       const int x = area.x + y_label_width - label.width();
       buf.set_string(x, y, label.content, y_axis_.style.patch(label.style), y_label_width);
     }

@@ -88,8 +88,7 @@ class Table {
                                         int spacing);
 
  private:
-  void render_row(const Row& row, int x, int y, const std::vector<int>& widths,
-                  Buffer& buf) const;
+  void render_row(const Row& row, int x, int y, const std::vector<int>& widths, Buffer& buf) const;
 
   std::vector<Row> rows_;
   std::optional<Row> header_;
