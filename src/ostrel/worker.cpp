@@ -82,7 +82,8 @@ class Worker {
     auto page = fetch_feed_page(*client_, request.insider, request.symbol, request.cursor,
                                 request.min_score, mode_);
     if (request.cursor || !request.symbol) {
-      Fetched fetched{co_await std::move(page), std::nullopt};
+      auto only_page = co_await std::move(page);
+      Fetched fetched{std::move(only_page), std::nullopt};
       co_return fetched;
     }
     if (request.insider) {
