@@ -1,5 +1,6 @@
 #include "support/fake_server.hpp"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace testing_support {
@@ -17,6 +18,9 @@ void FakeServer::start() {
   port_ = server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake server: bind failed");
   thread_ = std::thread([this] { server.listen_after_bind(); });
+  // stop() before the listen loop has started would be a no-op and leave the destructor's join
+  // waiting forever.
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string FakeServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
