@@ -16,12 +16,12 @@
 namespace source::alpaca {
 
 struct AlpacaBar {
-  std::string t;  // bar start, RFC 3339; empty when missing
-  std::optional<double> o;
-  std::optional<double> h;
-  std::optional<double> l;
-  std::optional<double> c;
-  std::optional<double> v;
+  std::string t{};  // bar start, RFC 3339; empty when missing
+  std::optional<double> o{};
+  std::optional<double> h{};
+  std::optional<double> l{};
+  std::optional<double> c{};
+  std::optional<double> v{};
 };
 
 struct Trade {

@@ -227,13 +227,14 @@ TEST_F(AlpacaSourceTest, StockFailuresTakePrecedenceInOrder) {
 TEST_F(AlpacaSourceTest, CryptoFailuresTakePrecedenceInOrder) {
   const Reply other_pair{200, R"({"snapshots":{"ETH/USD":{"latestTrade":{"p":1.0}}}})"};
   const Reply pair_without_price{200, R"({"snapshots":{"BTC/USD":{"prevDailyBar":{"c":1.0}}}})"};
+  const Reply pair_bars{200, R"({"bars":{"BTC/USD":[{"t":"2024-03-04T00:00:00Z","c":2.0}]}})"};
   const std::vector<PrecedenceCase> cases{
       {"snapshots failure first", LIMITED, BROKEN, RATE_LIMIT},
       {"then a missing pair", other_pair, BROKEN, "no data for 'BTC-USD' (unknown symbol?)"},
-      {"no snapshots member", Reply{200, "{}"}, BARS, "no data for 'BTC-USD' (unknown symbol?)"},
+      {"no snapshots member", Reply{200, "{}"}, pair_bars, "no data for 'BTC-USD' (unknown symbol?)"},
       {"then the bars failure", pair_without_price, BROKEN,
        "Alpaca API 500 Internal Server Error: bars are broken"},
-      {"then a missing price", pair_without_price, BARS, "no data for 'BTC-USD' (unknown symbol?)"},
+      {"then a missing price", pair_without_price, pair_bars, "no data for 'BTC-USD' (unknown symbol?)"},
   };
   for (const auto& c : cases) {
     crypto_snapshots = c.snapshot;

@@ -139,12 +139,14 @@ TEST_F(FinnhubTest, FailuresLeaveTheHistoryUntouchedAndNeverShowTheBodyOrKey) {
     reply(c.status, c.body);
     std::string text = error_of("AAPL");
     EXPECT_TRUE(text.starts_with(c.expected)) << c.status << " " << c.body << " -> " << text;
-    if (c.status != 200) EXPECT_EQ(text, c.expected);
+    if (c.status != 200) {
+      EXPECT_EQ(text, c.expected);
+    }
   }
   EXPECT_EQ(finnhub->history().candles("AAPL"), (std::vector<Candle>{{100, 10, 10, 10, 10, std::nullopt}}));
 }
 
-TEST_F(FinnhubTest, TransportFailuresKeepTheUrlAndKeyOutOfTheMessage) {
+TEST_F(FinnhubTest, TransportFailuresKeepTheQueryAndKeyOutOfTheMessage) {
   env.set("FINNHUB_API_URL", "http://127.0.0.1:1");
   auto made = Finnhub::create(KEY);
   ASSERT_TRUE(made.has_value());
@@ -153,7 +155,8 @@ TEST_F(FinnhubTest, TransportFailuresKeepTheUrlAndKeyOutOfTheMessage) {
   EXPECT_EQ(data.error().message(), "request failed");
   EXPECT_NE(data.error().cause(), nullptr);
   EXPECT_EQ(data.error().full_text().find(KEY), std::string::npos);
-  EXPECT_EQ(data.error().full_text().find("127.0.0.1"), std::string::npos);
+  EXPECT_EQ(data.error().full_text().find("token"), std::string::npos);
+  EXPECT_EQ(data.error().full_text().find("/api/v1/quote"), std::string::npos);
 }
 
 TEST_F(FinnhubTest, ConcurrentFetchesAllLandInTheHistory) {
