@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tui/color.hpp"
+#include "tui/widgets/block.hpp"
 
 enum class Borders : std::uint8_t { Plain, Rounded };
 
@@ -35,6 +36,10 @@ struct Theme {
   tui::Color border;
 
   bool operator==(const Theme&) const = default;
+
+  // The standard panel every view draws into: borders on all sides in the theme's line set and
+  // `border` colour, and the title at the top left in bold `accent`.
+  tui::Block panel_titled(std::string_view title) const;
 
   // The canonical preset name for `requested`; an unknown name gives "default" and a warning
   // that starts with `label` ("--theme", "[theme] preset").
