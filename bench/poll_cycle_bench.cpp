@@ -156,14 +156,18 @@ void poll_cycle(benchmark::State& state, source::SharedSource source) {
   Tally cold = async::block_on(runtime, receive(receiver, SYMBOLS));
   double cold_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cold_start).count();
   if (cold.data != SYMBOLS) {
-    state.SkipWithError(("first cycle failed: " + cold.first_error).c_str());
+    std::string message = "first cycle failed: ";
+    message += cold.first_error;
+    state.SkipWithError(message.c_str());
     return;
   }
   for (auto _ : state) {
     wake->notify();
     Tally tally = async::block_on(runtime, receive(receiver, SYMBOLS));
     if (tally.data != SYMBOLS) {
-      state.SkipWithError(("cycle failed: " + tally.first_error).c_str());
+      std::string message = "cycle failed: ";
+      message += tally.first_error;
+      state.SkipWithError(message.c_str());
       break;
     }
   }
