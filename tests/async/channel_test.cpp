@@ -1,0 +1,69 @@
+#include "async/channel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include "async/block_on.hpp"
+
+namespace {
+
+async::Task<std::vector<int>> drain(async::Receiver<int>& receiver) {
+  std::vector<int> got;
+  while (auto value = co_await receiver.recv()) got.push_back(*value);
+  co_return got;
+}
+
+}  // namespace
+
+TEST(Channel, ValuesArriveInOrderAndTheEndIsSeenWhenEverySenderIsGone) {
+  async::Runtime runtime(2);
+  auto [sender, receiver] = async::make_channel<int>(runtime.executor());
+  auto copy = sender;
+  EXPECT_TRUE(sender.send(1));
+  EXPECT_TRUE(copy.send(2));
+  EXPECT_EQ(receiver.try_recv(), 1);
+  EXPECT_TRUE(sender.send(3));
+  { auto gone = std::move(sender); }
+  { auto gone = std::move(copy); }
+  EXPECT_EQ(async::block_on(runtime, drain(receiver)), (std::vector<int>{2, 3}));
+  EXPECT_EQ(receiver.try_recv(), std::nullopt);
+}
+
+TEST(Channel, SendFailsOnceTheReceiverIsGone) {
+  async::Runtime runtime(2);
+  auto [sender, receiver] = async::make_channel<int>(runtime.executor());
+  { auto gone = std::move(receiver); }
+  EXPECT_FALSE(sender.send(1));
+}
+
+TEST(Channel, ShutdownWithAReceiverWaitingAndTheLastSenderInsideATask) {
+  // The waiting receive and the task holding the last sender are both destroyed by the
+  // runtime's shutdown; dropping the sender there must not touch the shut-down channel.
+  auto runtime = std::make_unique<async::Runtime>(2);
+  auto [sender, receiver] = async::make_channel<int>(runtime->executor());
+  auto holder = [](async::Sender<int> s) -> async::Task<void> {
+    boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
+    timer.expires_after(std::chrono::hours(1));
+    co_await timer.async_wait(boost::asio::use_awaitable);
+    s.send(0);
+  };
+  auto waiter = [](async::Receiver<int> r) -> async::Task<void> { co_await r.recv(); };
+  runtime->spawn(holder(std::move(sender)));
+  runtime->spawn(waiter(std::move(receiver)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  runtime.reset();  // must neither crash nor hang (UBSan/ASan watch the shutdown)
+  SUCCEED();
+}
+
+TEST(Notify, StoredPermitsCollapseAndTimeoutsReportFalse) {
+  async::Runtime runtime(2);
+  async::Notify notify(runtime.executor());
+  notify.notify();
+  notify.notify();
+  EXPECT_TRUE(async::block_on(runtime, notify.wait_for(std::chrono::seconds(30))));
+  EXPECT_FALSE(async::block_on(runtime, notify.wait_for(std::chrono::milliseconds(20))));
+  notify.notify();  // still works after a timed-out wait
+  EXPECT_TRUE(async::block_on(runtime, notify.wait_for(std::chrono::seconds(30))));
+}
