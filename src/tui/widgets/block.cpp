@@ -92,4 +92,14 @@ void Block::render_title(const Line& title, Rect area, int y, Buffer& buf) const
   buf.set_line(x, y, title, space - (x - area.x - left));
 }
 
+Rect begin_widget(Rect area, Buffer& buf, const Style& style, const std::optional<Block>& block) {
+  area = area.intersection(buf.area());
+  buf.set_style(area, style);
+  if (block) {
+    block->render(area, buf);
+    area = block->inner(area);
+  }
+  return area;
+}
+
 }  // namespace tui

@@ -83,4 +83,8 @@ class Block {
   std::optional<Line> title_bottom_;
 };
 
+// The common start of a widget that may sit in a block: clip `area` to the buffer, lay the
+// widget's base style, draw the block, and return the area left for the content.
+Rect begin_widget(Rect area, Buffer& buf, const Style& style, const std::optional<Block>& block);
+
 }  // namespace tui

@@ -14,12 +14,7 @@ constexpr std::string_view kCorner = "└";
 }  // namespace
 
 void Chart::render(Rect area, Buffer& buf) const {
-  area = area.intersection(buf.area());
-  buf.set_style(area, style_);
-  if (block_) {
-    block_->render(area, buf);
-    area = block_->inner(area);
-  }
+  area = begin_widget(area, buf, style_, block_);
   if (area.empty()) return;
 
   const bool has_x = !x_axis_.labels.empty() && area.height >= 3;

@@ -122,12 +122,7 @@ int Paragraph::line_count(int width) const {
 }
 
 void Paragraph::render(Rect area, Buffer& buf) const {
-  area = area.intersection(buf.area());
-  buf.set_style(area, style_);
-  if (block_) {
-    block_->render(area, buf);
-    area = block_->inner(area);
-  }
+  area = begin_widget(area, buf, style_, block_);
   if (area.empty()) return;
   int skip = std::max(0, scroll_y_);
   int y = area.y;

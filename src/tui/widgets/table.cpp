@@ -57,12 +57,7 @@ void Table::render(Rect area, Buffer& buf) const {
 }
 
 void Table::render(Rect area, Buffer& buf, TableState& state) const {
-  area = area.intersection(buf.area());
-  buf.set_style(area, style_);
-  if (block_) {
-    block_->render(area, buf);
-    area = block_->inner(area);
-  }
+  area = begin_widget(area, buf, style_, block_);
   if (area.empty()) return;
   const bool selecting = state.selected.has_value() && !rows_.empty();
   const int mark_width = selecting ? display_width(highlight_symbol_) : 0;
