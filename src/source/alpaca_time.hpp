@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "domain.hpp"
+#include "util/time.hpp"
 
 namespace source::alpaca {
 
@@ -20,7 +21,7 @@ std::string_view timeframe(Interval interval);
 std::optional<std::int64_t> parse_rfc3339(std::string_view text);
 
 // Whole seconds in UTC with the letter Z: "2024-05-01T13:45:07Z".
-std::string format_rfc3339(std::int64_t unix_seconds);
+using util::format_rfc3339;
 
 // The first bar time to ask for: `now` minus the span of the range.
 std::string start_time(Range range, std::chrono::system_clock::time_point now);

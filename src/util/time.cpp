@@ -1,8 +1,10 @@
-#include "ostrel/published_time.hpp"
+#include "util/time.hpp"
+
+#include <fmt/format.h>
 
 #include <cstddef>
 
-namespace ostrel {
+namespace util {
 
 namespace {
 
@@ -28,7 +30,7 @@ bool expect(std::string_view text, std::size_t& pos, char wanted) {
 
 }  // namespace
 
-std::optional<PublishedTime> parse_published_time(std::string_view text) {
+std::optional<Instant> parse_rfc3339(std::string_view text) {
   using namespace std::chrono;
   std::size_t pos = 0;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -36,7 +38,7 @@ std::optional<PublishedTime> parse_published_time(std::string_view text) {
       !expect(text, pos, '-') || !digits(text, pos, 2, d)) {
     return std::nullopt;
   }
-  if (pos >= text.size() || (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ')) {
+  if (pos >= text.size() || (text[pos] != 'T' && text[pos] != 't')) {
     return std::nullopt;
   }
   ++pos;
@@ -81,8 +83,19 @@ std::optional<PublishedTime> parse_published_time(std::string_view text) {
 
   year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
-  PublishedTime local = sys_days{date} + hours{h} + minutes{mi} + seconds{s} + fraction;
+  Instant local = sys_days{date} + hours{h} + minutes{mi} + seconds{s} + fraction;
   return local - offset;
 }
 
-}  // namespace ostrel
+std::string format_rfc3339(std::int64_t unix_seconds) {
+  using namespace std::chrono;
+  sys_seconds time{seconds{unix_seconds}};
+  auto day_start = floor<days>(time);
+  year_month_day date{day_start};
+  hh_mm_ss clock{time - day_start};
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                     clock.hours().count(), clock.minutes().count(), clock.seconds().count());
+}
+
+}  // namespace util
