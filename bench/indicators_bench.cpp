@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "indicators.hpp"
+#include "market/indicators.hpp"
 
 namespace {
 

@@ -27,7 +27,7 @@
 
 #include "async/block_on.hpp"
 #include "async/channel.hpp"
-#include "poller.hpp"
+#include "poller/poller.hpp"
 #include "source/alpaca.hpp"
 #include "source/yahoo.hpp"
 
@@ -147,7 +147,7 @@ void poll_cycle(benchmark::State& state, source::SharedSource source) {
   auto [sender, receiver] = async::make_channel<poller::SourceEvent>(runtime.executor());
   auto wake = std::make_shared<async::Notify>(runtime.executor());
   runtime.spawn(poller::run(symbols, std::make_shared<SourceHolder>(std::move(source)),
-                            std::make_shared<PeriodHolder>(Period{Range::D5, Interval::D1}),
+                            std::make_shared<PeriodHolder>(market::Period{market::Range::D5, market::Interval::D1}),
                             std::make_shared<EveryHolder>(std::chrono::hours(1)), std::move(sender),
                             wake, 0));
 

@@ -29,7 +29,7 @@ std::string stretched_reply(std::size_t bars, std::int64_t step) {
   return reply.dump();
 }
 
-void decode_and_map(benchmark::State& state, const std::string& body, Interval interval) {
+void decode_and_map(benchmark::State& state, const std::string& body, market::Interval interval) {
   std::function<source::yahoo::ChartResponse(const util::json::Json&)> reader = source::yahoo::read_chart_response;
   for (auto _ : state) {
     auto value = util::json::parse(body);
@@ -43,11 +43,11 @@ void decode_and_map(benchmark::State& state, const std::string& body, Interval i
 
 void BM_YahooDaily2Years(benchmark::State& state) {
   static const std::string body = stretched_reply(504, 86400);
-  decode_and_map(state, body, Interval::D1);
+  decode_and_map(state, body, market::Interval::D1);
 }
 void BM_Yahoo1Minute5Days(benchmark::State& state) {
   static const std::string body = stretched_reply(1950, 60);
-  decode_and_map(state, body, Interval::M1);
+  decode_and_map(state, body, market::Interval::M1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 template <class E, std::size_t N>
 std::vector<std::string> names_of(const std::array<E, N>& all) {
   std::vector<std::string> out;
-  for (E e : all) out.emplace_back(name(e));
+  for (E e : all) out.emplace_back(market::name(e));
   return out;
 }
 
@@ -39,11 +39,11 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
           ->check(CLI::NonNegativeNumber);  // a bare conversion would wrap "-1" around
   auto* range_opt = app.add_option("-r,--range", range, "History window for charts [default: 1d]")
                         ->type_name("RANGE")
-                        ->check(CLI::IsMember(names_of(ALL_RANGES)));
+                        ->check(CLI::IsMember(names_of(market::ALL_RANGES)));
   auto* interval_opt =
       app.add_option("-i,--interval", interval, "Candle granularity for charts [default: 5m]")
           ->type_name("INTERVAL")
-          ->check(CLI::IsMember(names_of(ALL_INTERVALS)));
+          ->check(CLI::IsMember(names_of(market::ALL_INTERVALS)));
   auto* theme_opt = app.add_option("--theme", theme, presets::cli_theme_help())->type_name("NAME");
   app.add_flag("--once", args.once, "Print quotes once to stdout and exit (no TUI); handy for scripts");
   auto* config_opt =
@@ -60,8 +60,8 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
 
   if (source_opt->count() > 0) args.source = source;
   if (every_opt->count() > 0) args.every = every;
-  if (range_opt->count() > 0) args.range = parse_range(range, false).value();
-  if (interval_opt->count() > 0) args.interval = parse_interval(interval, false).value();
+  if (range_opt->count() > 0) args.range = market::parse_range(range, false).value();
+  if (interval_opt->count() > 0) args.interval = market::parse_interval(interval, false).value();
   if (theme_opt->count() > 0) args.theme = theme;
   if (config_opt->count() > 0) args.config = config;
   return args;

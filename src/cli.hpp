@@ -8,14 +8,14 @@
 #include <variant>
 #include <vector>
 
-#include "domain.hpp"
+#include "market/domain.hpp"
 
 struct Args {
   std::vector<std::string> symbols;
   std::optional<std::string> source;
   std::optional<std::uint64_t> every;
-  std::optional<Range> range;
-  std::optional<Interval> interval;
+  std::optional<market::Range> range;
+  std::optional<market::Interval> interval;
   std::optional<std::string> theme;
   bool once = false;
   std::optional<std::filesystem::path> config;

@@ -6,7 +6,7 @@
 
 #include "async/block_on.hpp"
 #include "cli.hpp"
-#include "config.hpp"
+#include "resolved/resolved.hpp"
 #include "once.hpp"
 #include "source/source.hpp"
 #include "startup.hpp"

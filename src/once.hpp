@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "domain.hpp"
+#include "market/domain.hpp"
 #include "util/error.hpp"
 
 // "{symbol:8} {price:>10} {currency} {change}  [{n} candles]" or "{requested:8} error: {error}"
-std::string once_line(const std::string& requested, const util::Result<TickerData>& result);
+std::string once_line(const std::string& requested, const util::Result<market::TickerData>& result);

@@ -27,20 +27,20 @@ std::chrono::seconds pick_poll_interval(const Args& args, const config::Config& 
   return std::chrono::seconds(static_cast<std::int64_t>(std::clamp<std::uint64_t>(*every, 2, MAX)));
 }
 
-Range pick_range(const Args& args, const config::Config& config) {
+market::Range pick_range(const Args& args, const config::Config& config) {
   if (args.range) return *args.range;
   if (config.range) {
-    if (auto parsed = parse_range(*config.range, true)) return *parsed;
+    if (auto parsed = market::parse_range(*config.range, true)) return *parsed;
   }
-  return Range::D1;
+  return market::Range::D1;
 }
 
-Interval pick_interval(const Args& args, const config::Config& config) {
+market::Interval pick_interval(const Args& args, const config::Config& config) {
   if (args.interval) return *args.interval;
   if (config.interval) {
-    if (auto parsed = parse_interval(*config.interval, true)) return *parsed;
+    if (auto parsed = market::parse_interval(*config.interval, true)) return *parsed;
   }
-  return Interval::M5;
+  return market::Interval::M5;
 }
 
 std::string render_fatal_error(const util::Error& error) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ostrel/endpoints.hpp"
-#include "ostrel/read.hpp"
+#include "ostrel/model/endpoints.hpp"
+#include "ostrel/model/read.hpp"
 #include "util/text.hpp"
 
 namespace ostrel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ostrel/answer_error.hpp"
-#include "ostrel/endpoints.hpp"
+#include "ostrel/model/endpoints.hpp"
 
 namespace ostrel {
 

@@ -10,8 +10,8 @@
 
 #include "async/runtime.hpp"
 #include "net/http.hpp"
-#include "ostrel/read.hpp"
-#include "ostrel/records.hpp"
+#include "ostrel/model/read.hpp"
+#include "ostrel/model/records.hpp"
 #include "util/error.hpp"
 
 namespace ostrel {

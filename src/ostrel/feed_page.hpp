@@ -8,7 +8,7 @@
 
 #include "async/runtime.hpp"
 #include "ostrel/client.hpp"
-#include "ostrel/records.hpp"
+#include "ostrel/model/records.hpp"
 #include "util/error.hpp"
 
 namespace ostrel {

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "ostrel/client.hpp"
-#include "ostrel/endpoints.hpp"
-#include "ostrel/feed_keys.hpp"
+#include "ostrel/model/endpoints.hpp"
+#include "ostrel/model/feed_keys.hpp"
 #include "ostrel/feed_page.hpp"
 #include "ostrel/worker_events.hpp"
 

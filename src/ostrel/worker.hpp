@@ -8,7 +8,7 @@
 #include "async/channel.hpp"
 #include "async/runtime.hpp"
 #include "ostrel/cmd.hpp"
-#include "source_event.hpp"
+#include "events/source_event.hpp"
 
 namespace ostrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "source_event.hpp"
+#include "events/source_event.hpp"
 #include "util/error.hpp"
 
 namespace ostrel {

@@ -39,7 +39,7 @@ struct Window {
   std::string start;
 };
 
-async::Task<util::Result<TickerData>> fetch_stock(Endpoint endpoint, std::string symbol,
+async::Task<util::Result<market::TickerData>> fetch_stock(Endpoint endpoint, std::string symbol,
                                                   Window window) {
   const std::string path = "/v2/stocks/" + net::percent_encode(symbol);
   auto snapshot_request =
@@ -59,10 +59,10 @@ async::Task<util::Result<TickerData>> fetch_stock(Endpoint endpoint, std::string
   auto quote = quote_from_snapshot(symbol, *snapshot);
   if (!quote) co_return std::unexpected(quote.error());
   if (!bars) co_return std::unexpected(bars.error());
-  co_return TickerData{std::move(*quote), candles_from_desc(bars->bars)};
+  co_return market::TickerData{std::move(*quote), candles_from_desc(bars->bars)};
 }
 
-async::Task<util::Result<TickerData>> fetch_crypto(Endpoint endpoint, std::string symbol,
+async::Task<util::Result<market::TickerData>> fetch_crypto(Endpoint endpoint, std::string symbol,
                                                    Window window) {
   const std::string pair =
       symbol.substr(0, symbol.size() - CRYPTO_SUFFIX.size()) + "/USD";
@@ -85,9 +85,9 @@ async::Task<util::Result<TickerData>> fetch_crypto(Endpoint endpoint, std::strin
   auto quote = quote_from_snapshot(symbol, snapshot->second);
   if (!quote) co_return std::unexpected(quote.error());
   auto pair_bars = bars->bars.find(pair);
-  std::vector<Candle> candles;
+  std::vector<market::Candle> candles;
   if (pair_bars != bars->bars.end()) candles = candles_from_desc(pair_bars->second);
-  co_return TickerData{std::move(*quote), std::move(candles)};
+  co_return market::TickerData{std::move(*quote), std::move(candles)};
 }
 
 // A header value may hold tab and any byte from 128 up, but no other control byte.
@@ -123,8 +123,8 @@ util::Result<std::shared_ptr<const Alpaca>> Alpaca::create(const std::string& ke
   return std::shared_ptr<const Alpaca>(new Alpaca(std::move(base), std::move(feed), std::move(*client)));
 }
 
-async::Task<util::Result<TickerData>> Alpaca::fetch(std::string symbol, Range range,
-                                                    Interval interval) const {
+async::Task<util::Result<market::TickerData>> Alpaca::fetch(std::string symbol, market::Range range,
+                                                    market::Interval interval) const {
   Endpoint endpoint{base_, feed_, client_};
   Window window{std::string(timeframe(interval)),
                 start_time(range, std::chrono::system_clock::now())};

@@ -22,8 +22,8 @@ class Alpaca final : public DataSource {
                                                             const std::string& secret);
 
   std::string_view name() const override { return "alpaca"; }
-  async::Task<util::Result<TickerData>> fetch(std::string symbol, Range range,
-                                              Interval interval) const override;
+  async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
+                                              market::Interval interval) const override;
 
   const std::string& base() const { return base_; }
   const std::string& feed() const { return feed_; }

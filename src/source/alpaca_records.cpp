@@ -99,7 +99,7 @@ std::string error_message(int status, const std::string& body) {
   return "Alpaca API " + net::status_line(status) + ": " + m;
 }
 
-util::Result<Quote> quote_from_snapshot(std::string_view symbol, const Snapshot& snapshot) {
+util::Result<market::Quote> quote_from_snapshot(std::string_view symbol, const Snapshot& snapshot) {
   auto close_of = [](const std::optional<AlpacaBar>& bar) {
     return bar ? bar->c : std::nullopt;
   };
@@ -107,18 +107,18 @@ util::Result<Quote> quote_from_snapshot(std::string_view symbol, const Snapshot&
   if (!price) price = close_of(snapshot.minute_bar);
   if (!price) price = close_of(snapshot.daily_bar);
   if (!price) return std::unexpected(http::unknown_symbol(symbol));
-  return Quote{std::string(symbol), *price, close_of(snapshot.prev_daily_bar), "USD"};
+  return market::Quote{std::string(symbol), *price, close_of(snapshot.prev_daily_bar), "USD"};
 }
 
-std::vector<Candle> candles_from_desc(const std::vector<AlpacaBar>& bars) {
-  std::vector<Candle> candles;
+std::vector<market::Candle> candles_from_desc(const std::vector<AlpacaBar>& bars) {
+  std::vector<market::Candle> candles;
   candles.reserve(bars.size());
   for (const AlpacaBar& bar : bars) {
     if (!bar.c) continue;
     auto time = parse_rfc3339(bar.t);
     if (!time) continue;
     double close = *bar.c;
-    candles.push_back(Candle{*time, bar.o.value_or(close), bar.h.value_or(close),
+    candles.push_back(market::Candle{*time, bar.o.value_or(close), bar.h.value_or(close),
                              bar.l.value_or(close), close, bar.v});
   }
   sort_ascending(candles);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain.hpp"
+#include "market/domain.hpp"
 #include "util/error.hpp"
 #include "util/json_read.hpp"
 
@@ -60,9 +60,9 @@ std::string error_message(int status, const std::string& body);
 
 // Price from the latest trade, else the minute bar's close, else the daily bar's close; the
 // previous close from the previous daily bar. `symbol` is kept as given.
-util::Result<Quote> quote_from_snapshot(std::string_view symbol, const Snapshot& snapshot);
+util::Result<market::Quote> quote_from_snapshot(std::string_view symbol, const Snapshot& snapshot);
 
 // Bars without a close or with an unreadable time are dropped; the rest come out oldest first.
-std::vector<Candle> candles_from_desc(const std::vector<AlpacaBar>& bars);
+std::vector<market::Candle> candles_from_desc(const std::vector<AlpacaBar>& bars);
 
 }  // namespace source::alpaca

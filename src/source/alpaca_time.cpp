@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, 7> TIMEFRAMES{"1Min",  "2Min",  "5Min", "
 
 }  // namespace
 
-std::string_view timeframe(Interval interval) {
+std::string_view timeframe(market::Interval interval) {
   return TIMEFRAMES[static_cast<std::size_t>(interval)];
 }
 
@@ -21,9 +21,9 @@ std::optional<std::int64_t> parse_rfc3339(std::string_view text) {
   return std::chrono::floor<std::chrono::seconds>(*instant).time_since_epoch().count();
 }
 
-std::string start_time(Range range, std::chrono::system_clock::time_point now) {
+std::string start_time(market::Range range, std::chrono::system_clock::time_point now) {
   auto seconds = std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
-  return format_rfc3339(seconds - span_seconds(range));
+  return format_rfc3339(seconds - market::span_seconds(range));
 }
 
 }  // namespace source::alpaca

@@ -27,7 +27,7 @@ std::string status_message(int status) {
   return "finnhub API " + net::status_line(status);
 }
 
-async::Task<util::Result<TickerData>> fetch_quote(Endpoint endpoint, std::string symbol) {
+async::Task<util::Result<market::TickerData>> fetch_quote(Endpoint endpoint, std::string symbol) {
   net::Request request{endpoint.url, {{"symbol", symbol}, {"token", endpoint.key}}, {}};
   auto response = co_await endpoint.client->get(std::move(request));
   if (!response) co_return util::fail("request failed", response.error());
@@ -43,8 +43,8 @@ async::Task<util::Result<TickerData>> fetch_quote(Endpoint endpoint, std::string
   if (quote->c == 0 && quote->pc == 0 && quote->t == 0) {
     co_return std::unexpected(http::unknown_symbol(symbol, UNKNOWN_SYMBOL_HINT));
   }
-  std::vector<Candle> candles = endpoint.history->record(symbol, quote->t, quote->c);
-  co_return TickerData{Quote{symbol, quote->c, quote->pc, std::nullopt}, std::move(candles)};
+  std::vector<market::Candle> candles = endpoint.history->record(symbol, quote->t, quote->c);
+  co_return market::TickerData{market::Quote{symbol, quote->c, quote->pc, std::nullopt}, std::move(candles)};
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ util::Result<std::shared_ptr<const Finnhub>> Finnhub::create(std::string key) {
   return std::shared_ptr<const Finnhub>(new Finnhub(std::move(base), std::move(key), std::move(*client)));
 }
 
-async::Task<util::Result<TickerData>> Finnhub::fetch(std::string symbol, Range, Interval) const {
+async::Task<util::Result<market::TickerData>> Finnhub::fetch(std::string symbol, market::Range, market::Interval) const {
   Endpoint endpoint{base_ + std::string(QUOTE_PATH), key_, client_, history_};
   return fetch_quote(std::move(endpoint), std::move(symbol));
 }

@@ -31,8 +31,8 @@ class Finnhub final : public DataSource {
   static util::Result<std::shared_ptr<const Finnhub>> create(std::string key);
 
   std::string_view name() const override { return "finnhub"; }
-  async::Task<util::Result<TickerData>> fetch(std::string symbol, Range range,
-                                              Interval interval) const override;
+  async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
+                                              market::Interval interval) const override;
 
   const std::string& base() const { return base_; }
   const QuoteHistory& history() const { return *history_; }

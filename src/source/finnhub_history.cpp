@@ -2,11 +2,11 @@
 
 namespace source::finnhub {
 
-std::vector<Candle> QuoteHistory::record(const std::string& symbol, std::int64_t time,
+std::vector<market::Candle> QuoteHistory::record(const std::string& symbol, std::int64_t time,
                                          double price) {
-  const Candle flat{time, price, price, price, price, std::nullopt};
+  const market::Candle flat{time, price, price, price, price, std::nullopt};
   std::lock_guard lock(mutex_);
-  std::vector<Candle>& list = lists_[symbol];
+  std::vector<market::Candle>& list = lists_[symbol];
   if (!list.empty() && list.back().time == time) {
     list.back() = flat;
   } else {
@@ -18,10 +18,10 @@ std::vector<Candle> QuoteHistory::record(const std::string& symbol, std::int64_t
   return list;
 }
 
-std::vector<Candle> QuoteHistory::candles(const std::string& symbol) const {
+std::vector<market::Candle> QuoteHistory::candles(const std::string& symbol) const {
   std::lock_guard lock(mutex_);
   auto found = lists_.find(symbol);
-  return found == lists_.end() ? std::vector<Candle>{} : found->second;
+  return found == lists_.end() ? std::vector<market::Candle>{} : found->second;
 }
 
 bool QuoteHistory::contains(const std::string& symbol) const {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "domain.hpp"
+#include "market/domain.hpp"
 
 namespace source::finnhub {
 
@@ -20,15 +20,15 @@ class QuoteHistory {
 
   // Adds a flat candle at `time` (replacing the last one when it has the same time), drops the
   // oldest beyond CAPACITY, and returns a copy of the symbol's list, oldest first.
-  std::vector<Candle> record(const std::string& symbol, std::int64_t time, double price);
+  std::vector<market::Candle> record(const std::string& symbol, std::int64_t time, double price);
 
   // A copy of the symbol's list; empty when the symbol was never recorded.
-  std::vector<Candle> candles(const std::string& symbol) const;
+  std::vector<market::Candle> candles(const std::string& symbol) const;
   bool contains(const std::string& symbol) const;
 
  private:
   mutable std::mutex mutex_;
-  std::unordered_map<std::string, std::vector<Candle>> lists_;
+  std::unordered_map<std::string, std::vector<market::Candle>> lists_;
 };
 
 }  // namespace source::finnhub

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config.hpp"
+#include "config/config.hpp"
 #include "source/registry.hpp"
 
 namespace source {
@@ -22,9 +22,9 @@ util::Result<SharedSource> make_source(std::string_view name, const config::Conf
   return info->build(values);
 }
 
-void sort_ascending(std::vector<Candle>& candles) {
+void sort_ascending(std::vector<market::Candle>& candles) {
   std::stable_sort(candles.begin(), candles.end(),
-                   [](const Candle& a, const Candle& b) { return a.time < b.time; });
+                   [](const market::Candle& a, const market::Candle& b) { return a.time < b.time; });
 }
 
 }  // namespace source

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "async/runtime.hpp"
-#include "domain.hpp"
+#include "market/domain.hpp"
 #include "util/error.hpp"
 
 namespace config {
@@ -24,8 +24,8 @@ class DataSource {
   // The registry id: "yahoo", "finnhub" or "alpaca".
   virtual std::string_view name() const = 0;
   // The task owns what it needs: it may outlive `symbol` and runs on any runtime thread.
-  virtual async::Task<util::Result<TickerData>> fetch(std::string symbol, Range range,
-                                                      Interval interval) const = 0;
+  virtual async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
+                                                      market::Interval interval) const = 0;
 };
 
 using SharedSource = std::shared_ptr<const DataSource>;
@@ -34,6 +34,6 @@ using SharedSource = std::shared_ptr<const DataSource>;
 util::Result<SharedSource> make_source(std::string_view name, const config::Config& config);
 
 // Stable sort by time, oldest first.
-void sort_ascending(std::vector<Candle>& candles);
+void sort_ascending(std::vector<market::Candle>& candles);
 
 }  // namespace source

@@ -46,7 +46,7 @@ struct ChartResponse {
 ChartResponse read_chart_response(const util::json::Json& value);
 
 // Maps a decoded reply; `interval` decides the previous-close fallback for daily candles.
-util::Result<TickerData> to_ticker_data(const ChartResponse& response, Interval interval);
+util::Result<market::TickerData> to_ticker_data(const ChartResponse& response, market::Interval interval);
 
 // "yahoo API {status}: {message}" or "yahoo API {status}".
 std::string error_message(int status, const std::string& body);
@@ -55,8 +55,8 @@ class Yahoo final : public DataSource {
  public:
   explicit Yahoo(http::Client client);
   std::string_view name() const override { return "yahoo"; }
-  async::Task<util::Result<TickerData>> fetch(std::string symbol, Range range,
-                                              Interval interval) const override;
+  async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
+                                              market::Interval interval) const override;
 
  private:
   http::Client client_;

@@ -58,7 +58,7 @@ TEST(AlpacaQuote, TakesThePriceFromTradeThenMinuteBarThenDailyBar) {
   snapshot.prev_daily_bar = AlpacaBar{.c = 2.5};
   auto daily = quote_from_snapshot("AAPL", snapshot);
   ASSERT_TRUE(daily.has_value());
-  EXPECT_EQ(*daily, (Quote{"AAPL", 3.0, 2.5, "USD"}));
+  EXPECT_EQ(*daily, (market::Quote{"AAPL", 3.0, 2.5, "USD"}));
 
   snapshot.minute_bar->c = 2.0;
   EXPECT_EQ(quote_from_snapshot("AAPL", snapshot)->price, 2.0);
@@ -88,7 +88,7 @@ TEST(AlpacaCandles, ComeOutOldestFirstWithoutUnusableBars) {
       {.t = "", .c = 1.0},                                   // missing time: dropped
       {.t = "2024-03-04T00:00:00Z", .o = 1, .h = 1, .l = 1, .c = 1, .v = 0},
   };
-  std::vector<Candle> expected{
+  std::vector<market::Candle> expected{
       {1709510400, 1, 1, 1, 1, 0.0},
       {1709515800, 9, 9, 9, 9, std::nullopt},
       {1709517600, 3, 4, 2, 3.5, 10.0},
@@ -108,7 +108,7 @@ TEST(AlpacaRecords, ReadRealStockReplies) {
       read_stock_bars(Json::parse(read_fixture("real/alpaca-stock-bars-AAPL-1Day-iex-page1.json")));
   auto candles = candles_from_desc(bars.bars);
   ASSERT_EQ(candles.size(), 2u);
-  EXPECT_EQ(candles[0], (Candle{1709528400, 176.3, 176.85, 173.79, 175.09, 1705811.0}));
+  EXPECT_EQ(candles[0], (market::Candle{1709528400, 176.3, 176.85, 173.79, 175.09, 1705811.0}));
 
   StockBars none =
       read_stock_bars(Json::parse(read_fixture("real/alpaca-stock-bars-AAPL-empty-bars-null-sdk-test.json")));
@@ -121,7 +121,7 @@ TEST(AlpacaRecords, ReadRealCryptoReplies) {
   ASSERT_TRUE(snapshots.snapshots.contains("LTC/USD"));
   auto ltc = quote_from_snapshot("LTC-USD", snapshots.snapshots.at("LTC/USD"));
   ASSERT_TRUE(ltc.has_value());
-  EXPECT_EQ(*ltc, (Quote{"LTC-USD", 106.8, 103.455, "USD"}));
+  EXPECT_EQ(*ltc, (market::Quote{"LTC-USD", 106.8, 103.455, "USD"}));
 
   CryptoBars bars = read_crypto_bars(
       Json::parse(read_fixture("real/alpaca-crypto-bars-BCH-USD-1Min-2021-11-11-compact.json")));
@@ -130,7 +130,7 @@ TEST(AlpacaRecords, ReadRealCryptoReplies) {
   ASSERT_FALSE(candles.empty());
   EXPECT_EQ(candles.front().time, 1636629060);  // 2021-11-11T11:11:00Z
   EXPECT_TRUE(std::is_sorted(candles.begin(), candles.end(),
-                             [](const Candle& a, const Candle& b) { return a.time < b.time; }));
+                             [](const market::Candle& a, const market::Candle& b) { return a.time < b.time; }));
 }
 
 TEST(AlpacaRecords, RejectMembersOfTheWrongType) {
@@ -146,7 +146,7 @@ TEST(AlpacaRecords, RejectMembersOfTheWrongType) {
 
 TEST(AlpacaTime, TimeFramesFollowTheInterval) {
   std::vector<std::string> names;
-  for (Interval interval : ALL_INTERVALS) names.emplace_back(timeframe(interval));
+  for (market::Interval interval : market::ALL_INTERVALS) names.emplace_back(timeframe(interval));
   EXPECT_EQ(names, (std::vector<std::string>{"1Min", "2Min", "5Min", "15Min", "30Min", "1Hour", "1Day"}));
 }
 
@@ -173,8 +173,8 @@ TEST(AlpacaTime, ParsesRfc3339) {
 TEST(AlpacaTime, StartTimeIsTheRangeSpanBeforeNowInWholeUtcSeconds) {
   using namespace std::chrono;
   system_clock::time_point now = sys_days{2024y / May / 1} + 13h + 45min + 7s + 900ms;
-  EXPECT_EQ(start_time(Range::D1, now), "2024-04-30T13:45:07Z");
-  EXPECT_EQ(start_time(Range::Y2, now), "2022-05-02T13:45:07Z");  // 730 days; 2024 is a leap year
+  EXPECT_EQ(start_time(market::Range::D1, now), "2024-04-30T13:45:07Z");
+  EXPECT_EQ(start_time(market::Range::Y2, now), "2022-05-02T13:45:07Z");  // 730 days; 2024 is a leap year
   EXPECT_EQ(format_rfc3339(0), "1970-01-01T00:00:00Z");
 }
 

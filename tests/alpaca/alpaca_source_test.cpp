@@ -49,8 +49,8 @@ class AlpacaSourceTest : public ::testing::Test {
     return *made;
   }
 
-  util::Result<TickerData> fetch(const std::string& symbol, Range range = Range::D5,
-                                 Interval interval = Interval::M15) {
+  util::Result<market::TickerData> fetch(const std::string& symbol, market::Range range = market::Range::D5,
+                                 market::Interval interval = market::Interval::M15) {
     auto alpaca = make_source();
     return async::block_on(runtime, alpaca->fetch(symbol, range, interval));
   }
@@ -90,7 +90,7 @@ std::map<std::string, std::string> query_of(const httplib::Request& request) {
 }
 
 TEST_F(AlpacaSourceTest, StockFetchSendsBothRequestsWithKeysAndMapsTheReplies) {
-  auto data = fetch("AAPL", Range::D5, Interval::M15);
+  auto data = fetch("AAPL", market::Range::D5, market::Interval::M15);
   ASSERT_TRUE(data.has_value()) << data.error().full_text();
   EXPECT_EQ(data->quote.symbol, "AAPL");
   EXPECT_EQ(data->quote.currency, "USD");
@@ -128,7 +128,7 @@ TEST_F(AlpacaSourceTest, TheRealIexSnapshotGivesTheLatestTradeAndPreviousClose) 
 }
 
 TEST_F(AlpacaSourceTest, CryptoFetchAsksForThePairWithoutFeedOrAdjustment) {
-  auto data = fetch("BTC-USD", Range::D1, Interval::M60);
+  auto data = fetch("BTC-USD", market::Range::D1, market::Interval::M60);
   ASSERT_TRUE(data.has_value()) << data.error().full_text();
   EXPECT_EQ(data->quote.symbol, "BTC-USD");
   EXPECT_EQ(data->quote.currency, "USD");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "once.hpp"
-#include "price_format.hpp"
+#include "market/price_format.hpp"
 
 TEST(Startup, PollIntervalHasAFloorOfTwoSecondsAndADefaultOfFifteen) {
   struct Case {
@@ -26,22 +26,22 @@ TEST(Startup, PollIntervalHasAFloorOfTwoSecondsAndADefaultOfFifteen) {
 TEST(Startup, RangeAndIntervalPrecedence) {
   config::Config config;
   Args args;
-  EXPECT_EQ(pick_range(args, config), Range::D1);
-  EXPECT_EQ(pick_interval(args, config), Interval::M5);
+  EXPECT_EQ(pick_range(args, config), market::Range::D1);
+  EXPECT_EQ(pick_interval(args, config), market::Interval::M5);
   config.range = "1D";
   config.interval = "1D";
-  EXPECT_EQ(pick_range(args, config), Range::D1);
-  EXPECT_EQ(pick_interval(args, config), Interval::D1);
+  EXPECT_EQ(pick_range(args, config), market::Range::D1);
+  EXPECT_EQ(pick_interval(args, config), market::Interval::D1);
   config.range = "6MO";
-  EXPECT_EQ(pick_range(args, config), Range::Mo6);
+  EXPECT_EQ(pick_range(args, config), market::Range::Mo6);
   config.range = "week";
   config.interval = "7m";
-  EXPECT_EQ(pick_range(args, config), Range::D1);
-  EXPECT_EQ(pick_interval(args, config), Interval::M5);
-  args.range = Range::Y2;
-  args.interval = Interval::M1;
-  EXPECT_EQ(pick_range(args, config), Range::Y2);
-  EXPECT_EQ(pick_interval(args, config), Interval::M1);
+  EXPECT_EQ(pick_range(args, config), market::Range::D1);
+  EXPECT_EQ(pick_interval(args, config), market::Interval::M5);
+  args.range = market::Range::Y2;
+  args.interval = market::Interval::M1;
+  EXPECT_EQ(pick_range(args, config), market::Range::Y2);
+  EXPECT_EQ(pick_interval(args, config), market::Interval::M1);
 }
 
 TEST(Startup, SourceNameIsTakenAsWritten) {
@@ -63,23 +63,23 @@ TEST(Startup, FatalErrorsListTheirCauses) {
 }
 
 TEST(PriceFormat, DecimalsSignsAndMissingValues) {
-  EXPECT_EQ(format_price(123.456), "123.46");
-  EXPECT_EQ(format_price(0.5), "0.5000");
-  EXPECT_EQ(format_price(-1.0), "-1.00");
-  EXPECT_EQ(format_price(-0.25), "-0.2500");
-  EXPECT_EQ(format_signed(1.234), "+1.23");
-  EXPECT_EQ(format_signed(0.0), "+0.00");
-  EXPECT_EQ(format_signed(-0.004), "+0.00");
-  EXPECT_EQ(format_signed(-2.5), "-2.50");
-  EXPECT_EQ(format_change(110, 100), "+10.00 (+10.00%)");
-  EXPECT_EQ(format_change(90, 100), "-10.00 (-10.00%)");
-  EXPECT_EQ(format_change(90, std::nullopt), "—");
-  EXPECT_EQ(format_change(90, 0.0), "—");
+  EXPECT_EQ(market::format_price(123.456), "123.46");
+  EXPECT_EQ(market::format_price(0.5), "0.5000");
+  EXPECT_EQ(market::format_price(-1.0), "-1.00");
+  EXPECT_EQ(market::format_price(-0.25), "-0.2500");
+  EXPECT_EQ(market::format_signed(1.234), "+1.23");
+  EXPECT_EQ(market::format_signed(0.0), "+0.00");
+  EXPECT_EQ(market::format_signed(-0.004), "+0.00");
+  EXPECT_EQ(market::format_signed(-2.5), "-2.50");
+  EXPECT_EQ(market::format_change(110, 100), "+10.00 (+10.00%)");
+  EXPECT_EQ(market::format_change(90, 100), "-10.00 (-10.00%)");
+  EXPECT_EQ(market::format_change(90, std::nullopt), "—");
+  EXPECT_EQ(market::format_change(90, 0.0), "—");
 }
 
 TEST(OnceLine, SuccessAndFailureLayouts) {
-  TickerData data{Quote{"BRK-B", 0.5, std::nullopt, std::nullopt}, {}};
+  market::TickerData data{market::Quote{"BRK-B", 0.5, std::nullopt, std::nullopt}, {}};
   EXPECT_EQ(once_line("brk-b", data), "BRK-B        0.5000  —  [0 candles]");
-  util::Result<TickerData> failed = util::fail("request failed", util::Error("timed out"));
+  util::Result<market::TickerData> failed = util::fail("request failed", util::Error("timed out"));
   EXPECT_EQ(once_line("X", failed), "X        error: request failed: timed out");
 }

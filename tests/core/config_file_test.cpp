@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "config.hpp"
+#include "config/config.hpp"
 #include "support/env.hpp"
 
 namespace fs = std::filesystem;

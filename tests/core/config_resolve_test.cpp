@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "config.hpp"
+#include "resolved/resolved.hpp"
 
 using testing::ElementsAre;
 
@@ -22,11 +22,11 @@ TEST(ConfigResolve, EmptyFileGivesEveryDefaultSilently) {
   const config::Resolved r = resolve_text("");
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.presets, config::default_presets());
-  EXPECT_THAT(r.presets, ElementsAre(config::Period{Range::D1, Interval::M5},
-                                     config::Period{Range::D5, Interval::M15},
-                                     config::Period{Range::Mo1, Interval::M60},
-                                     config::Period{Range::Mo6, Interval::D1},
-                                     config::Period{Range::Y1, Interval::D1}));
+  EXPECT_THAT(r.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5},
+                                     config::Period{market::Range::D5, market::Interval::M15},
+                                     config::Period{market::Range::Mo1, market::Interval::M60},
+                                     config::Period{market::Range::Mo6, market::Interval::D1},
+                                     config::Period{market::Range::Y1, market::Interval::D1}));
   EXPECT_EQ(r.sma_fast, 20u);
   EXPECT_EQ(r.sma_slow, 100u);
   EXPECT_EQ(r.rsi_period, 14u);
@@ -86,9 +86,9 @@ preset = "Nord"
   EXPECT_EQ(r.rsi_period, 100u);
   EXPECT_EQ(r.right_margin_pct, 0);
   // Duplicates stay in the cycle.
-  EXPECT_THAT(r.presets, ElementsAre(config::Period{Range::Y1, Interval::D1},
-                                     config::Period{Range::D1, Interval::M1},
-                                     config::Period{Range::Y1, Interval::D1}));
+  EXPECT_THAT(r.presets, ElementsAre(config::Period{market::Range::Y1, market::Interval::D1},
+                                     config::Period{market::Range::D1, market::Interval::M1},
+                                     config::Period{market::Range::Y1, market::Interval::D1}));
   EXPECT_EQ(r.theme_name, "nord");
   Theme nord = presets::entry("nord")->theme;
   nord.borders = Borders::Plain;
@@ -147,7 +147,7 @@ TEST(ConfigResolve, EveryWarningText) {
       {"[chart]\npresets = [[\"1D\", \"5M\"], [\"2d\", \"5m\"]]",
        {"[chart] presets: bad pair [\"2d\", \"5m\"], expected like [\"1d\", \"5m\"]"},
        [](const auto& r) {
-         EXPECT_THAT(r.presets, ElementsAre(config::Period{Range::D1, Interval::M5}));
+         EXPECT_THAT(r.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5}));
        }},
       {"[chart]\npresets = []",
        {"[chart] presets: no valid pairs, keeping the built-in cycle"},

@@ -1,4 +1,4 @@
-#include "indicators.hpp"
+#include "market/indicators.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "keymap.hpp"
+#include "keymap/keymap.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

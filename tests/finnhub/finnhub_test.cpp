@@ -42,8 +42,8 @@ class FinnhubTest : public ::testing::Test {
     body = std::move(new_body);
   }
 
-  util::Result<TickerData> fetch(const std::string& symbol) {
-    return async::block_on(runtime, finnhub->fetch(symbol, Range::Y1, Interval::D1));
+  util::Result<market::TickerData> fetch(const std::string& symbol) {
+    return async::block_on(runtime, finnhub->fetch(symbol, market::Range::Y1, market::Interval::D1));
   }
 
   std::string error_of(const std::string& symbol) {
@@ -67,8 +67,8 @@ class FinnhubTest : public ::testing::Test {
 TEST_F(FinnhubTest, AQuoteBecomesThePriceAndOneFlatCandle) {
   auto data = fetch("AAPL");
   ASSERT_TRUE(data.has_value()) << data.error().full_text();
-  EXPECT_EQ(data->quote, (Quote{"AAPL", 171.21, 170.69, std::nullopt}));
-  EXPECT_EQ(data->candles, (std::vector<Candle>{{1696017601, 171.21, 171.21, 171.21, 171.21, std::nullopt}}));
+  EXPECT_EQ(data->quote, (market::Quote{"AAPL", 171.21, 170.69, std::nullopt}));
+  EXPECT_EQ(data->candles, (std::vector<market::Candle>{{1696017601, 171.21, 171.21, 171.21, 171.21, std::nullopt}}));
 
   std::lock_guard lock(mutex);
   EXPECT_EQ(last.get_param_value("symbol"), "AAPL");
@@ -83,12 +83,12 @@ TEST_F(FinnhubTest, TheSameQuoteTimeReplacesTheLastCandle) {
   reply(200, R"({"c":11,"pc":9,"t":100})");
   auto same = fetch("AAPL");
   ASSERT_TRUE(same.has_value());
-  EXPECT_EQ(same->candles, (std::vector<Candle>{{100, 11, 11, 11, 11, std::nullopt}}));
+  EXPECT_EQ(same->candles, (std::vector<market::Candle>{{100, 11, 11, 11, 11, std::nullopt}}));
 
   reply(200, R"({"c":12,"pc":9,"t":160})");
   auto next = fetch("AAPL");
   ASSERT_EQ(next->candles.size(), 2u);
-  EXPECT_EQ(next->candles.back(), (Candle{160, 12, 12, 12, 12, std::nullopt}));
+  EXPECT_EQ(next->candles.back(), (market::Candle{160, 12, 12, 12, 12, std::nullopt}));
   // Each symbol has its own list.
   auto other = fetch("MSFT");
   EXPECT_EQ(other->candles.size(), 1u);
@@ -143,14 +143,14 @@ TEST_F(FinnhubTest, FailuresLeaveTheHistoryUntouchedAndNeverShowTheBodyOrKey) {
       EXPECT_EQ(text, c.expected);
     }
   }
-  EXPECT_EQ(finnhub->history().candles("AAPL"), (std::vector<Candle>{{100, 10, 10, 10, 10, std::nullopt}}));
+  EXPECT_EQ(finnhub->history().candles("AAPL"), (std::vector<market::Candle>{{100, 10, 10, 10, 10, std::nullopt}}));
 }
 
 TEST_F(FinnhubTest, TransportFailuresKeepTheQueryAndKeyOutOfTheMessage) {
   env.set("FINNHUB_API_URL", "http://127.0.0.1:1");
   auto made = Finnhub::create(KEY);
   ASSERT_TRUE(made.has_value());
-  auto data = async::block_on(runtime, (*made)->fetch("AAPL", Range::D1, Interval::M5));
+  auto data = async::block_on(runtime, (*made)->fetch("AAPL", market::Range::D1, market::Interval::M5));
   ASSERT_FALSE(data.has_value());
   EXPECT_EQ(data.error().message(), "request failed");
   EXPECT_NE(data.error().cause(), nullptr);
@@ -170,9 +170,9 @@ TEST_F(FinnhubTest, ConcurrentFetchesAllLandInTheHistory) {
   auto source = *Finnhub::create(KEY);
 
   constexpr int FETCHES = 40;
-  std::vector<std::future<util::Result<TickerData>>> running;
+  std::vector<std::future<util::Result<market::TickerData>>> running;
   for (int i = 0; i < FETCHES; ++i) {
-    running.push_back(boost::asio::co_spawn(runtime.executor(), source->fetch("AAPL", Range::D1, Interval::M1),
+    running.push_back(boost::asio::co_spawn(runtime.executor(), source->fetch("AAPL", market::Range::D1, market::Interval::M1),
                                             boost::asio::use_future));
   }
   for (auto& fetch : running) ASSERT_TRUE(fetch.get().has_value());
@@ -185,7 +185,7 @@ TEST_F(FinnhubTest, ConcurrentFetchesAllLandInTheHistory) {
 
 TEST(FinnhubQuoteHistory, KeepsTheNewest600) {
   QuoteHistory history;
-  std::vector<Candle> candles;
+  std::vector<market::Candle> candles;
   for (int t = 1; t <= 601; ++t) candles = history.record("AAPL", t, t * 1.0);
   ASSERT_EQ(candles.size(), QuoteHistory::CAPACITY);
   EXPECT_EQ(candles.front().time, 2);

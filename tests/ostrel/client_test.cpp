@@ -6,7 +6,7 @@
 
 #include "fake_service.hpp"
 #include "ostrel/client.hpp"
-#include "ostrel/endpoints.hpp"
+#include "ostrel/model/endpoints.hpp"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "ostrel/endpoints.hpp"
-#include "ostrel/money.hpp"
-#include "ostrel/published_time.hpp"
-#include "ostrel/records.hpp"
-#include "ostrel/slug.hpp"
+#include "ostrel/model/endpoints.hpp"
+#include "ostrel/model/money.hpp"
+#include "ostrel/model/published_time.hpp"
+#include "ostrel/model/records.hpp"
+#include "ostrel/model/slug.hpp"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "ostrel/read.hpp"
+#include "ostrel/model/read.hpp"
 
 namespace {
 
 using namespace ostrel;
 
 std::string sample_page() {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "news_page.json");
+  std::ifstream in(std::filesystem::path(OSTREL_FIXTURES_DIR) / "ostrel" / "news_page.json");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -7,7 +7,7 @@
 #include "async/channel.hpp"
 #include "fake_service.hpp"
 #include "ostrel/cmd.hpp"
-#include "ostrel/endpoints.hpp"
+#include "ostrel/model/endpoints.hpp"
 #include "ostrel/worker.hpp"
 #include "ostrel/worker_events.hpp"
 

@@ -20,8 +20,8 @@ namespace poller_test {
 struct Call {
   std::string source;
   std::string symbol;
-  Range range;
-  Interval interval;
+  market::Range range;
+  market::Interval interval;
 };
 
 class FakeSource : public source::DataSource {
@@ -56,8 +56,8 @@ class FakeSource : public source::DataSource {
   int in_flight() const { return in_flight_; }
   int cancelled() const { return cancelled_; }
 
-  async::Task<util::Result<TickerData>> fetch(std::string symbol, Range range,
-                                              Interval interval) const override {
+  async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
+                                              market::Interval interval) const override {
     {
       std::lock_guard lock(mutex_);
       calls_.push_back(Call{name_, symbol, range, interval});
@@ -78,7 +78,7 @@ class FakeSource : public source::DataSource {
     if (auto failure = failures_.find(symbol); failure != failures_.end()) {
       co_return std::unexpected(failure->second);
     }
-    co_return TickerData{Quote{symbol, 1.5, std::nullopt, std::nullopt}, {}};
+    co_return market::TickerData{market::Quote{symbol, 1.5, std::nullopt, std::nullopt}, {}};
   }
 
  private:

@@ -1,4 +1,4 @@
-#include "poller.hpp"
+#include "poller/poller.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ class PollerTest : public ::testing::Test {
   std::shared_ptr<FakeSource> fake = std::make_shared<FakeSource>();
   std::shared_ptr<SourceHolder> source = std::make_shared<SourceHolder>(fake);
   std::shared_ptr<PeriodHolder> period =
-      std::make_shared<PeriodHolder>(Period{Range::D1, Interval::M5});
+      std::make_shared<PeriodHolder>(market::Period{market::Range::D1, market::Interval::M5});
   std::shared_ptr<EveryHolder> every = std::make_shared<EveryHolder>(NEVER);
   std::shared_ptr<async::Notify> wake = std::make_shared<async::Notify>(runtime.executor());
   std::optional<poller::EventSender> events;
@@ -129,7 +129,7 @@ TEST_F(PollerTest, HolderChangesDuringACycleApplyFromTheNextCycle) {
 
   auto replacement = std::make_shared<FakeSource>("replacement");
   source->replace(replacement);
-  period->replace(Period{Range::Mo1, Interval::D1});
+  period->replace(market::Period{market::Range::Mo1, market::Interval::D1});
   wake->notify();
   // The running cycle keeps the source and the period it started with.
   fake->release("AAPL");
@@ -140,10 +140,10 @@ TEST_F(PollerTest, HolderChangesDuringACycleApplyFromTheNextCycle) {
   auto new_calls = replacement->calls();
   ASSERT_EQ(old_calls.size(), 1u);
   ASSERT_EQ(new_calls.size(), 1u);
-  EXPECT_EQ(old_calls[0].range, Range::D1);
-  EXPECT_EQ(old_calls[0].interval, Interval::M5);
-  EXPECT_EQ(new_calls[0].range, Range::Mo1);
-  EXPECT_EQ(new_calls[0].interval, Interval::D1);
+  EXPECT_EQ(old_calls[0].range, market::Range::D1);
+  EXPECT_EQ(old_calls[0].interval, market::Interval::M5);
+  EXPECT_EQ(new_calls[0].range, market::Range::Mo1);
+  EXPECT_EQ(new_calls[0].interval, market::Interval::D1);
 }
 
 TEST_F(PollerTest, ANewIntervalAppliesFromTheNextWait) {
@@ -184,32 +184,32 @@ TEST_F(PollerTest, EndsAtTheFirstFailedSendAndCancelsTheRunningFetches) {
 }
 
 struct RangeCase {
-  Range range;
-  Interval interval;
+  market::Range range;
+  market::Interval interval;
   std::size_t warmup_bars;
-  Range expected;
+  market::Range expected;
 };
 
 class FetchRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(FetchRange, WidensTheSelectedRangeByTheWarmUpMargin) {
   const RangeCase& c = GetParam();
-  EXPECT_EQ(name(poller::fetch_range(c.range, c.interval, c.warmup_bars)), name(c.expected));
+  EXPECT_EQ(market::name(poller::fetch_range(c.range, c.interval, c.warmup_bars)), market::name(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FetchRange,
-    ::testing::Values(RangeCase{Range::D1, Interval::M5, 100, Range::D5},     // 86400 + 180000
-                      RangeCase{Range::D5, Interval::M15, 100, Range::Mo1},   // 604800 + 540000
-                      RangeCase{Range::Mo1, Interval::M60, 100, Range::Mo3},  // 2592000 + 2160000
-                      RangeCase{Range::Mo6, Interval::D1, 100, Range::Y1},    // + 12960000
-                      RangeCase{Range::Y1, Interval::D1, 100, Range::Y2},
-                      RangeCase{Range::D1, Interval::M1, 2, Range::D5},       // 86400 + 720
-                      RangeCase{Range::D1, Interval::M1, 0, Range::D1},       // exactly the span
-                      RangeCase{Range::Y2, Interval::M1, 2, Range::Y2},
-                      RangeCase{Range::Y2, Interval::D1, 250, Range::Y2},
+    ::testing::Values(RangeCase{market::Range::D1, market::Interval::M5, 100, market::Range::D5},     // 86400 + 180000
+                      RangeCase{market::Range::D5, market::Interval::M15, 100, market::Range::Mo1},   // 604800 + 540000
+                      RangeCase{market::Range::Mo1, market::Interval::M60, 100, market::Range::Mo3},  // 2592000 + 2160000
+                      RangeCase{market::Range::Mo6, market::Interval::D1, 100, market::Range::Y1},    // + 12960000
+                      RangeCase{market::Range::Y1, market::Interval::D1, 100, market::Range::Y2},
+                      RangeCase{market::Range::D1, market::Interval::M1, 2, market::Range::D5},       // 86400 + 720
+                      RangeCase{market::Range::D1, market::Interval::M1, 0, market::Range::D1},       // exactly the span
+                      RangeCase{market::Range::Y2, market::Interval::M1, 2, market::Range::Y2},
+                      RangeCase{market::Range::Y2, market::Interval::D1, 250, market::Range::Y2},
                       // 86400 + 48 * 10800 is exactly the span of "5d"; one bar more is not.
-                      RangeCase{Range::D1, Interval::M30, 48, Range::D5},
-                      RangeCase{Range::D1, Interval::M30, 49, Range::Mo1}));
+                      RangeCase{market::Range::D1, market::Interval::M30, 48, market::Range::D5},
+                      RangeCase{market::Range::D1, market::Interval::M30, 49, market::Range::Mo1}));
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config.hpp"
+#include "config/config.hpp"
 #include "source/http.hpp"
 #include "support/env.hpp"
 
@@ -99,7 +99,7 @@ TEST(SourceHelpers, UnknownSymbolSortAndBaseUrl) {
   EXPECT_EQ(source::http::unknown_symbol("BTC", "crypto needs X").full_text(),
             "no data for 'BTC' (unknown symbol? crypto needs X)");
 
-  std::vector<Candle> candles{{3, 0, 0, 0, 1, {}}, {1, 0, 0, 0, 2, {}}, {3, 0, 0, 0, 3, {}}, {2, 0, 0, 0, 4, {}}};
+  std::vector<market::Candle> candles{{3, 0, 0, 0, 1, {}}, {1, 0, 0, 0, 2, {}}, {3, 0, 0, 0, 3, {}}, {2, 0, 0, 0, 4, {}}};
   source::sort_ascending(candles);
   std::vector<double> closes;
   for (const auto& c : candles) closes.push_back(c.close);

@@ -12,7 +12,7 @@ using testing_support::ScopedEnv;
 
 namespace {
 
-util::Result<TickerData> map_text(const std::string& body, Interval interval = Interval::M5) {
+util::Result<market::TickerData> map_text(const std::string& body, market::Interval interval = market::Interval::M5) {
   auto value = util::json::parse(body);
   if (!value) return std::unexpected(value.error());
   std::function<source::yahoo::ChartResponse(const util::json::Json&)> reader =
@@ -36,8 +36,8 @@ TEST(YahooMapping, CandlesSkipMissingClosesAndFillMissingPrices) {
                              R"("close":[1.0,null,3.0],"volume":[100,200,null]})"));
   ASSERT_TRUE(data) << data.error().full_text();
   ASSERT_EQ(data->candles.size(), 2u);
-  EXPECT_EQ(data->candles[0], (Candle{10, 1.0, 1.5, 0.5, 1.0, 100.0}));
-  EXPECT_EQ(data->candles[1], (Candle{30, 2.5, 3.5, 3.0, 3.0, std::nullopt}));
+  EXPECT_EQ(data->candles[0], (market::Candle{10, 1.0, 1.5, 0.5, 1.0, 100.0}));
+  EXPECT_EQ(data->candles[1], (market::Candle{30, 2.5, 3.5, 3.0, 3.0, std::nullopt}));
   EXPECT_EQ(data->quote.price, 5.0);
 }
 
@@ -46,24 +46,24 @@ TEST(YahooMapping, ShortCloseListAndMissingSeries) {
                              R"({"close":[1.0,2.0]})"));
   ASSERT_TRUE(data);
   ASSERT_EQ(data->candles.size(), 2u);
-  EXPECT_EQ(data->candles[1], (Candle{20, 2.0, 2.0, 2.0, 2.0, std::nullopt}));
+  EXPECT_EQ(data->candles[1], (market::Candle{20, 2.0, 2.0, 2.0, 2.0, std::nullopt}));
 }
 
 TEST(YahooMapping, PriceAndPreviousCloseFallbacks) {
   struct Case {
     const char* name;
     std::string meta;
-    Interval interval;
+    market::Interval interval;
     std::optional<double> price;
     std::optional<double> prev_close;
   };
   const std::string two_bars = R"("timestamp":[10,20],)";
   const std::string closes = R"({"close":[10.0,11.0]})";
   const Case cases[] = {
-      {"price from last close", R"(,"chartPreviousClose":9)", Interval::M5, 11.0, 9.0},
-      {"daily uses second-to-last close", R"(,"chartPreviousClose":9)", Interval::D1, 11.0, 10.0},
-      {"previousClose wins", R"(,"previousClose":8,"chartPreviousClose":9)", Interval::D1, 11.0, 8.0},
-      {"market price wins", R"(,"regularMarketPrice":12)", Interval::M5, 12.0, std::nullopt},
+      {"price from last close", R"(,"chartPreviousClose":9)", market::Interval::M5, 11.0, 9.0},
+      {"daily uses second-to-last close", R"(,"chartPreviousClose":9)", market::Interval::D1, 11.0, 10.0},
+      {"previousClose wins", R"(,"previousClose":8,"chartPreviousClose":9)", market::Interval::D1, 11.0, 8.0},
+      {"market price wins", R"(,"regularMarketPrice":12)", market::Interval::M5, 12.0, std::nullopt},
   };
   for (const auto& c : cases) {
     auto data = map_text(reply(c.meta, two_bars, closes), c.interval);
@@ -103,25 +103,25 @@ TEST(YahooMapping, Failures) {
 TEST(YahooMapping, RealRecordedReplies) {
   struct Case {
     const char* file;
-    Interval interval;
+    market::Interval interval;
     const char* symbol;
     double price;
     std::optional<double> prev_close;
     std::size_t candles;
   };
   const Case cases[] = {
-      {"yahoo-chart-AAPL-1d-2020-08-31-to-2020-11-07.json", Interval::D1, "AAPL", 160.55,
+      {"yahoo-chart-AAPL-1d-2020-08-31-to-2020-11-07.json", market::Interval::D1, "AAPL", 160.55,
        119.02999877929688, 49},
-      {"yahoo-chart-AAPL-1d-2024-10-01-to-10-11.json", Interval::D1, "AAPL", 227.55,
+      {"yahoo-chart-AAPL-1d-2024-10-01-to-10-11.json", market::Interval::D1, "AAPL", 227.55,
        229.0399932861328, 10},
-      {"yahoo-chart-AAPL-1h-empty-range.json", Interval::M60, "AAPL", 132.54, 131.46, 0},
-      {"yahoo-chart-AAPL-1m-weekend-no-bars.json", Interval::M1, "AAPL", 244.87, 244.47, 0},
-      {"yahoo-chart-BTC-USD-1d-2020-01-01-to-01-03.json", Interval::D1, "BTC-USD", 84613.16,
+      {"yahoo-chart-AAPL-1h-empty-range.json", market::Interval::M60, "AAPL", 132.54, 131.46, 0},
+      {"yahoo-chart-AAPL-1m-weekend-no-bars.json", market::Interval::M1, "AAPL", 244.87, 244.47, 0},
+      {"yahoo-chart-BTC-USD-1d-2020-01-01-to-01-03.json", market::Interval::D1, "BTC-USD", 84613.16,
        6985.47021484375, 3},
-      {"yahoo-chart-TNX-1d-5m.json", Interval::M5, "^TNX", 4.275, 4.227, 15},
-      {"yahoo-chart-TSLA-30m-2021-11-22-prepost.json", Interval::M30, "TSLA", 1156.87, 1137.06, 30},
+      {"yahoo-chart-TNX-1d-5m.json", market::Interval::M5, "^TNX", 4.275, 4.227, 15},
+      {"yahoo-chart-TSLA-30m-2021-11-22-prepost.json", market::Interval::M30, "TSLA", 1156.87, 1137.06, 30},
       // The middle bar is all null and is dropped.
-      {"yahoo-chart-WSU.DE-1d-2023-08-04-to-08-09-nulls.json", Interval::D1, "WSU.DE", 33.35,
+      {"yahoo-chart-WSU.DE-1d-2023-08-04-to-08-09-nulls.json", market::Interval::D1, "WSU.DE", 33.35,
        34.45000076293945, 2},
   };
   for (const auto& c : cases) {
@@ -167,7 +167,7 @@ class YahooFetch : public ::testing::Test {
     env.set("YAHOO_API_URL", fake.url());
   }
 
-  util::Result<TickerData> fetch(const std::string& symbol, Range range, Interval interval) {
+  util::Result<market::TickerData> fetch(const std::string& symbol, market::Range range, market::Interval interval) {
     auto source = source::yahoo::make();
     EXPECT_TRUE(source);
     return async::block_on(runtime, (*source)->fetch(symbol, range, interval));
@@ -184,7 +184,7 @@ class YahooFetch : public ::testing::Test {
 
 TEST_F(YahooFetch, RequestsTheChartWithRangeAndIntervalAndTheBrowserAgent) {
   body = read_fixture("real/yahoo-chart-TNX-1d-5m.json");
-  auto data = fetch("^TNX", Range::D5, Interval::M15);
+  auto data = fetch("^TNX", market::Range::D5, market::Interval::M15);
   ASSERT_TRUE(data) << data.error().full_text();
   EXPECT_EQ(data->quote.symbol, "^TNX");
   ASSERT_EQ(targets.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(YahooFetch, RequestsTheChartWithRangeAndIntervalAndTheBrowserAgent) {
 
 TEST_F(YahooFetch, SymbolStaysOnePathSegment) {
   body = read_fixture("real/yahoo-chart-TNX-1d-5m.json");
-  ASSERT_TRUE(fetch("A/B?x#y", Range::D1, Interval::M1));
+  ASSERT_TRUE(fetch("A/B?x#y", market::Range::D1, market::Interval::M1));
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0], "/v8/finance/chart/A%2FB%3Fx%23y?range=1d&interval=1m");
 }
@@ -202,13 +202,13 @@ TEST_F(YahooFetch, SymbolStaysOnePathSegment) {
 TEST_F(YahooFetch, StatusAndBodyFailures) {
   status = 404;
   body = R"({"chart":{"result":null,"error":{"code":"Not Found","description":"x"}}})";
-  auto missing = fetch("NOPE", Range::D1, Interval::M5);
+  auto missing = fetch("NOPE", market::Range::D1, market::Interval::M5);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().full_text(), "yahoo API 404 Not Found");
 
   status = 200;
   body = "not json";
-  auto garbled = fetch("AAPL", Range::D1, Interval::M5);
+  auto garbled = fetch("AAPL", market::Range::D1, market::Interval::M5);
   ASSERT_FALSE(garbled);
   EXPECT_EQ(garbled.error().message(), "bad JSON from yahoo");
   ASSERT_NE(garbled.error().cause(), nullptr);
@@ -220,7 +220,7 @@ TEST(YahooTransport, UnreachableServerIsRequestFailed) {
   async::Runtime runtime(2);
   auto source = source::yahoo::make();
   ASSERT_TRUE(source);
-  auto data = async::block_on(runtime, (*source)->fetch("AAPL", Range::D1, Interval::M5));
+  auto data = async::block_on(runtime, (*source)->fetch("AAPL", market::Range::D1, market::Interval::M5));
   ASSERT_FALSE(data);
   EXPECT_EQ(data.error().message(), "request failed");
   ASSERT_NE(data.error().cause(), nullptr);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ostrel/records.hpp"
+#include "ostrel/model/records.hpp"
 #include "util/error.hpp"
 
 namespace ostrel {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ostrel/endpoints.hpp"
-#include "ostrel/published_time.hpp"
-#include "ostrel/records.hpp"
-#include "ostrel/slug.hpp"
+#include "ostrel/model/endpoints.hpp"
+#include "ostrel/model/published_time.hpp"
+#include "ostrel/model/records.hpp"
+#include "ostrel/model/slug.hpp"
 #include "util/text.hpp"
 
 namespace ostrel {

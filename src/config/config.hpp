@@ -1,6 +1,6 @@
 #pragma once
-// The configuration file: its content (Config), loading, resolution into effective settings with
-// a warning for every value that had to be replaced (Resolved), API-key lookup, and saving.
+// The configuration file as plain data: its content (Config), loading, API-key lookup, and
+// saving. What the program makes of it (Resolved) sits a layer above, with the key map and theme.
 
 #include <chrono>
 #include <cstdint>
@@ -13,11 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "config_keys_spec.hpp"
-#include "domain.hpp"
-#include "keymap.hpp"
-#include "theme/presets.hpp"
-#include "theme/theme.hpp"
+#include "config/keys_spec.hpp"
 #include "util/error.hpp"
 
 namespace config {
@@ -83,37 +79,6 @@ struct Config {
   bool operator==(const Config&) const = default;
 };
 
-enum class ChartStyle : std::uint8_t { Candles, Line };
-enum class NewsLayout : std::uint8_t { Side, Stacked };
-enum class NewsScope : std::uint8_t { Ticker, Market, Trending };
-
-using Period = std::pair<Range, Interval>;
-
-// The chart periods stepped through when [chart] presets gives none.
-std::vector<Period> default_presets();
-
-// The effective settings.
-struct Resolved {
-  std::vector<Period> presets = default_presets();
-  std::size_t sma_fast = 20;
-  std::size_t sma_slow = 100;
-  std::size_t rsi_period = 14;
-  std::uint16_t right_margin_pct = 20;
-  ChartStyle style = ChartStyle::Candles;
-  bool sma = true;
-  bool rsi = true;
-  Keymap keymap = Keymap::defaults();
-  std::chrono::seconds ttl{300};
-  std::size_t default_view = 0;  // 0 split, 1 news, 2 table, 3 chart, 4 insider
-  NewsLayout news_layout = NewsLayout::Side;
-  NewsScope news_scope = NewsScope::Ticker;
-  std::uint8_t news_min_score = 7;
-  std::uint8_t insider_min_score = 4;
-  std::string theme_name = "default";
-  Theme theme = ::presets::ALL[0].theme;  // the "default" preset, rounded borders
-  std::vector<std::string> warnings;
-};
-
 struct Loaded {
   Config config;
   bool loaded = false;  // false: defaults, because the file was missing or unusable
@@ -136,17 +101,6 @@ util::Result<Config> parse(std::string_view text, std::string_view source_name);
 
 // Serialises a Config as TOML: top-level keys in field order, then the tables.
 util::Result<std::string> to_toml(const Config& config);
-
-// The effective settings for a Config and the --theme value.
-Resolved resolve(const Config& config, const std::optional<std::string>& theme_arg);
-
-// The range check shared by the moving-average and RSI periods: absent gives the default, a
-// value outside low..=high gives the default and a warning naming [chart] {name}.
-std::size_t period(std::optional<std::uint64_t> value, std::size_t fallback, std::string_view name,
-                   std::size_t low, std::size_t high, std::vector<std::string>& warnings);
-
-// The [ui] part of resolve: view, news layout and scope, score minimums, feed time-to-live.
-void resolve_ui(const std::optional<UiConfig>& ui, Resolved& resolved);
 
 // Writes the file with mode 0600, atomically: a failed save leaves any previous file intact.
 util::Result<void> save_at(const std::optional<std::filesystem::path>& path, const Config& config);

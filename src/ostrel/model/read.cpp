@@ -1,4 +1,4 @@
-#include "ostrel/read.hpp"
+#include "ostrel/model/read.hpp"
 
 #include <cstdint>
 #include <optional>

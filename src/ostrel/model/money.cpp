@@ -1,4 +1,4 @@
-#include "ostrel/money.hpp"
+#include "ostrel/model/money.hpp"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,8 @@
-#include "domain.hpp"
+#include "market/domain.hpp"
 
 #include <algorithm>
+
+namespace market {
 
 namespace {
 
@@ -44,3 +46,5 @@ util::Result<Range> parse_range(std::string_view text, bool ignore_case) {
 util::Result<Interval> parse_interval(std::string_view text, bool ignore_case) {
   return parse_variant<Interval>(INTERVAL_NAMES, text, ignore_case);
 }
+
+}  // namespace market

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "keymap.hpp"
+#include "keymap/keymap.hpp"
 #include "util/text.hpp"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "async/channel.hpp"
-#include "domain.hpp"
-#include "ostrel/records.hpp"
+#include "market/domain.hpp"
+#include "ostrel/model/records.hpp"
 
 namespace poller {
 
 // One watchlist symbol fetched successfully. `symbol` is the watchlist spelling.
 struct Data {
   std::string symbol;
-  TickerData data;
+  market::TickerData data;
 };
 
 // Fetching one symbol failed; `message` is the whole error chain joined with ": ".

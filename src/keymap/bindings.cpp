@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "keymap.hpp"
+#include "keymap/keymap.hpp"
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "price_format.hpp"
+#include "market/price_format.hpp"
 
 #include <cmath>
 #include <fmt/format.h>
+
+namespace market {
 
 std::string format_price(double price) {
   return std::fabs(price) >= 1.0 ? fmt::format("{:.2f}", price) : fmt::format("{:.4f}", price);
@@ -19,3 +21,5 @@ std::string format_change(double price, std::optional<double> prev_close) {
   double pct = diff / *prev_close * 100.0;
   return format_signed(diff) + " (" + format_signed(pct) + "%)";
 }
+
+}  // namespace market

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "config.hpp"
+#include "config/config.hpp"
 #include "util/text.hpp"
 
 namespace config {

@@ -9,7 +9,7 @@
 #include <shared_mutex>
 #include <utility>
 
-#include "domain.hpp"
+#include "market/domain.hpp"
 #include "source/source.hpp"
 
 template <class T>
@@ -31,16 +31,9 @@ class Holder {
   T value_;
 };
 
-// The chart period: how much history and how wide a candle.
-struct Period {
-  Range range = Range::D1;
-  Interval interval = Interval::M5;
-
-  bool operator==(const Period&) const = default;
-};
 
 // The active data source. Replacing it leaves fetches already running with the old one alone.
 using SourceHolder = Holder<source::SharedSource>;
-using PeriodHolder = Holder<Period>;
+using PeriodHolder = Holder<market::Period>;
 // The time between the end of one poll cycle and the start of the next.
 using EveryHolder = Holder<std::chrono::milliseconds>;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "config.hpp"
+#include "config/config.hpp"
 #include "util/text.hpp"
 
 namespace config {

@@ -1,4 +1,4 @@
-#include "poller.hpp"
+#include "poller/poller.hpp"
 
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/cancellation_signal.hpp>
@@ -20,15 +20,15 @@ namespace {
 
 // Seconds of history each warm-up bar needs: six bar widths for the intraday intervals (markets
 // are closed most of the day), one and a half days for daily bars.
-std::int64_t margin_per_bar(Interval interval) {
-  if (interval == Interval::D1) return 259200 / 2;
-  return length_seconds(interval) * 6;
+std::int64_t margin_per_bar(market::Interval interval) {
+  if (interval == market::Interval::D1) return 259200 / 2;
+  return market::length_seconds(interval) * 6;
 }
 
 // One finished fetch task; no result when the task ended abnormally (threw or was cancelled).
 struct Outcome {
   std::size_t index = 0;
-  std::optional<util::Result<TickerData>> result;
+  std::optional<util::Result<market::TickerData>> result;
 };
 
 using Strand = asio::strand<async::Executor>;
@@ -74,19 +74,19 @@ struct Cycle {
 };
 
 // Holds the source alive for as long as its fetch runs, even when the holder is replaced.
-async::Task<util::Result<TickerData>> fetch_one(source::SharedSource source, std::string symbol,
-                                                Range range, Interval interval) {
+async::Task<util::Result<market::TickerData>> fetch_one(source::SharedSource source, std::string symbol,
+                                                market::Range range, market::Interval interval) {
   co_return co_await source->fetch(std::move(symbol), range, interval);
 }
 
 void start_fetches(const std::shared_ptr<Cycle>& cycle, const async::Executor& executor,
                    const std::vector<std::string>& symbols,
-                   const source::SharedSource& source, Range range, Interval interval) {
+                   const source::SharedSource& source, market::Range range, market::Interval interval) {
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     Strand strand = asio::make_strand(executor);
     cycle->strands.push_back(strand);
     auto on_done = [cycle, i](std::exception_ptr failure,
-                                        util::Result<TickerData> result) {
+                                        util::Result<market::TickerData> result) {
       Outcome outcome{i, std::nullopt};
       if (!failure) outcome.result = std::move(result);
       cycle->arrive(std::move(outcome));
@@ -105,14 +105,14 @@ void cancel_unfinished(const std::shared_ptr<Cycle>& cycle) {
   }
 }
 
-SourceEvent event_for(std::string symbol, util::Result<TickerData> result) {
+SourceEvent event_for(std::string symbol, util::Result<market::TickerData> result) {
   if (result) return Data{std::move(symbol), std::move(*result)};
   return SymbolError{std::move(symbol), result.error().full_text()};
 }
 
 // Runs one cycle; false when the application has gone.
 async::Task<bool> poll_cycle(const std::vector<std::string>& symbols, source::SharedSource source,
-                             Period period, const EventSender& events) {
+                             market::Period period, const EventSender& events) {
   if (symbols.empty()) co_return true;
   async::Executor executor = co_await asio::this_coro::executor;
   auto cycle = std::make_shared<Cycle>(symbols.size(), executor);
@@ -132,13 +132,13 @@ async::Task<bool> poll_cycle(const std::vector<std::string>& symbols, source::Sh
 
 }  // namespace
 
-Range fetch_range(Range range, Interval interval, std::size_t warmup_bars) {
+market::Range fetch_range(market::Range range, market::Interval interval, std::size_t warmup_bars) {
   const std::int64_t total =
-      span_seconds(range) + static_cast<std::int64_t>(warmup_bars) * margin_per_bar(interval);
-  for (Range candidate : ALL_RANGES) {
-    if (candidate != Range::Y2 && span_seconds(candidate) >= total) return candidate;
+      market::span_seconds(range) + static_cast<std::int64_t>(warmup_bars) * margin_per_bar(interval);
+  for (market::Range candidate : market::ALL_RANGES) {
+    if (candidate != market::Range::Y2 && market::span_seconds(candidate) >= total) return candidate;
   }
-  return Range::Y2;
+  return market::Range::Y2;
 }
 
 async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHolder> source,
@@ -147,8 +147,8 @@ async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHo
                       std::size_t warmup_bars) {
   for (;;) {
     source::SharedSource current = source->read();
-    Period selected = period->read();
-    Period fetched{fetch_range(selected.range, selected.interval, warmup_bars), selected.interval};
+    market::Period selected = period->read();
+    market::Period fetched{fetch_range(selected.range, selected.interval, warmup_bars), selected.interval};
     if (!co_await poll_cycle(symbols, std::move(current), fetched, events)) co_return;
     co_await wake->wait_for(every->read());
   }

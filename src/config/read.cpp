@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "config.hpp"
+#include "config/config.hpp"
 
 namespace config {
 

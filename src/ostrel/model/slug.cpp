@@ -1,4 +1,4 @@
-#include "ostrel/slug.hpp"
+#include "ostrel/model/slug.hpp"
 
 #include <utf8proc.h>
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace market {
+
 inline constexpr const char* MISSING_VALUE = "—";
 
 // 123.456 -> "123.46", 0.5 -> "0.5000"
@@ -13,3 +15,5 @@ std::string format_price(double price);
 std::string format_signed(double value);
 // "{diff} ({pct}%)" against the previous close, or "—" without a usable previous close.
 std::string format_change(double price, std::optional<double> prev_close);
+
+}  // namespace market

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_keys_spec.hpp"
+#include "config/keys_spec.hpp"
 #include "util/error.hpp"
 
 // The number is the order used everywhere: defaults, conflict resolution (earlier wins), lookup.

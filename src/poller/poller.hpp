@@ -10,15 +10,15 @@
 
 #include "async/notify.hpp"
 #include "async/runtime.hpp"
-#include "domain.hpp"
-#include "holders.hpp"
-#include "source_event.hpp"
+#include "market/domain.hpp"
+#include "poller/holders.hpp"
+#include "events/source_event.hpp"
 
 namespace poller {
 
 // The range to fetch so that `warmup_bars` candles of history precede the first visible one of
 // `range`: the selected span plus a margin per bar, rounded up to the next range (at most "2y").
-Range fetch_range(Range range, Interval interval, std::size_t warmup_bars);
+market::Range fetch_range(market::Range range, market::Interval interval, std::size_t warmup_bars);
 
 // Runs until a send on `events` fails (the application has gone), then cancels the fetches still
 // running and returns. The holders are read afresh at the start of every cycle; `symbols` is

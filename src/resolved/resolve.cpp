@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "config.hpp"
+#include "resolved/resolved.hpp"
 #include "util/text.hpp"
 
 namespace config {
@@ -53,13 +53,13 @@ std::string entry_text(const std::vector<std::string>& entry) {
   return out + "]";
 }
 
-std::vector<Period> resolve_presets(const std::vector<std::vector<std::string>>& entries,
+std::vector<market::Period> resolve_presets(const std::vector<std::vector<std::string>>& entries,
                                     Warnings& warnings) {
-  std::vector<Period> pairs;
+  std::vector<market::Period> pairs;
   for (const auto& entry : entries) {
     if (entry.size() == 2) {
-      const auto range = parse_range(entry[0], true);
-      const auto interval = parse_interval(entry[1], true);
+      const auto range = market::parse_range(entry[0], true);
+      const auto interval = market::parse_interval(entry[1], true);
       if (range && interval) {
         pairs.emplace_back(*range, *interval);
         continue;
@@ -120,12 +120,12 @@ std::size_t resolve_view(const std::string& value, Warnings& warnings) {
 
 }  // namespace
 
-std::vector<Period> default_presets() {
-  return {{Range::D1, Interval::M5},
-          {Range::D5, Interval::M15},
-          {Range::Mo1, Interval::M60},
-          {Range::Mo6, Interval::D1},
-          {Range::Y1, Interval::D1}};
+std::vector<market::Period> default_presets() {
+  return {{market::Range::D1, market::Interval::M5},
+          {market::Range::D5, market::Interval::M15},
+          {market::Range::Mo1, market::Interval::M60},
+          {market::Range::Mo6, market::Interval::D1},
+          {market::Range::Y1, market::Interval::D1}};
 }
 
 std::size_t period(std::optional<std::uint64_t> value, std::size_t fallback, std::string_view name,

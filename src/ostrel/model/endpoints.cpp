@@ -1,4 +1,4 @@
-#include "ostrel/endpoints.hpp"
+#include "ostrel/model/endpoints.hpp"
 
 #include <cstdlib>
 

@@ -11,6 +11,8 @@
 
 #include "util/error.hpp"
 
+namespace market {
+
 struct Candle {
   std::int64_t time = 0;  // start of the bar, Unix seconds
   double open = 0;
@@ -58,3 +60,13 @@ std::int64_t length_seconds(Interval interval);
 // "invalid variant: {text}" when no name matches; ignore_case compares ASCII letters without case.
 util::Result<Range> parse_range(std::string_view text, bool ignore_case);
 util::Result<Interval> parse_interval(std::string_view text, bool ignore_case);
+
+// A chart period: how much history and how wide a candle.
+struct Period {
+  Range range = Range::D1;
+  Interval interval = Interval::M5;
+
+  bool operator==(const Period&) const = default;
+};
+
+}  // namespace market
