@@ -78,20 +78,20 @@ std::vector<market::Period> resolve_presets(const std::vector<std::vector<std::s
 void resolve_chart(const ChartConfig& chart, Resolved& r) {
   constexpr std::array<std::pair<std::string_view, ChartStyle>, 2> STYLES{
       {{"candles", ChartStyle::Candles}, {"line", ChartStyle::Line}}};
-  r.style = choose(chart.style, STYLES, "[chart] style", "candles or line", r.warnings);
-  r.sma = chart.sma.value_or(true);
-  r.rsi = chart.rsi.value_or(true);
-  r.sma_fast = period(chart.sma_fast, 20, "sma_fast", 2, 250, r.warnings);
-  r.sma_slow = period(chart.sma_slow, 100, "sma_slow", 2, 250, r.warnings);
-  r.rsi_period = period(chart.rsi_period, 14, "rsi_period", 2, 100, r.warnings);
+  r.chart.style = choose(chart.style, STYLES, "[chart] style", "candles or line", r.warnings);
+  r.chart.sma = chart.sma.value_or(true);
+  r.chart.rsi = chart.rsi.value_or(true);
+  r.chart.sma_fast = period(chart.sma_fast, 20, "sma_fast", 2, 250, r.warnings);
+  r.chart.sma_slow = period(chart.sma_slow, 100, "sma_slow", 2, 250, r.warnings);
+  r.chart.rsi_period = period(chart.rsi_period, 14, "rsi_period", 2, 100, r.warnings);
   if (const auto margin = chart.right_margin_pct) {
     if (*margin >= 0 && *margin <= 50) {
-      r.right_margin_pct = static_cast<std::uint16_t>(*margin);
+      r.chart.right_margin_pct = static_cast<std::uint16_t>(*margin);
     } else {
       r.warnings.push_back(outside<std::int64_t>("[chart] right_margin_pct", *margin, 0, 50, 20));
     }
   }
-  if (chart.presets) r.presets = resolve_presets(*chart.presets, r.warnings);
+  if (chart.presets) r.chart.presets = resolve_presets(*chart.presets, r.warnings);
 }
 
 std::uint8_t score(std::optional<std::int64_t> value, std::uint8_t fallback, std::string_view name,

@@ -26,9 +26,9 @@ enum class NewsScope : std::uint8_t { Ticker, Market, Trending };
 // The chart periods stepped through when [chart] presets gives none.
 std::vector<market::Period> default_presets();
 
-// The effective settings.
-struct Resolved {
-  std::vector<market::Period> presets = default_presets();
+// The [chart] part of the effective settings.
+struct ChartSettings {
+  std::vector<market::Period> presets = default_presets();  // never empty
   std::size_t sma_fast = 20;
   std::size_t sma_slow = 100;
   std::size_t rsi_period = 14;
@@ -36,6 +36,11 @@ struct Resolved {
   ChartStyle style = ChartStyle::Candles;
   bool sma = true;
   bool rsi = true;
+};
+
+// The effective settings.
+struct Resolved {
+  ChartSettings chart;
   Keymap keymap = Keymap::defaults();
   std::chrono::seconds ttl{300};
   std::size_t default_view = 0;  // 0 split, 1 news, 2 table, 3 chart, 4 insider

@@ -21,19 +21,19 @@ config::Resolved resolve_text(std::string_view text,
 TEST(ConfigResolve, EmptyFileGivesEveryDefaultSilently) {
   const config::Resolved r = resolve_text("");
   EXPECT_TRUE(r.warnings.empty());
-  EXPECT_EQ(r.presets, config::default_presets());
-  EXPECT_THAT(r.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5},
+  EXPECT_EQ(r.chart.presets, config::default_presets());
+  EXPECT_THAT(r.chart.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5},
                                      config::Period{market::Range::D5, market::Interval::M15},
                                      config::Period{market::Range::Mo1, market::Interval::M60},
                                      config::Period{market::Range::Mo6, market::Interval::D1},
                                      config::Period{market::Range::Y1, market::Interval::D1}));
-  EXPECT_EQ(r.sma_fast, 20u);
-  EXPECT_EQ(r.sma_slow, 100u);
-  EXPECT_EQ(r.rsi_period, 14u);
-  EXPECT_EQ(r.right_margin_pct, 20);
-  EXPECT_EQ(r.style, config::ChartStyle::Candles);
-  EXPECT_TRUE(r.sma);
-  EXPECT_TRUE(r.rsi);
+  EXPECT_EQ(r.chart.sma_fast, 20u);
+  EXPECT_EQ(r.chart.sma_slow, 100u);
+  EXPECT_EQ(r.chart.rsi_period, 14u);
+  EXPECT_EQ(r.chart.right_margin_pct, 20);
+  EXPECT_EQ(r.chart.style, config::ChartStyle::Candles);
+  EXPECT_TRUE(r.chart.sma);
+  EXPECT_TRUE(r.chart.rsi);
   EXPECT_EQ(r.keymap, Keymap::defaults());
   EXPECT_EQ(r.ttl, std::chrono::seconds(300));
   EXPECT_EQ(r.default_view, 0u);
@@ -78,15 +78,15 @@ preset = "Nord"
   EXPECT_EQ(r.news_min_score, 10);
   EXPECT_EQ(r.insider_min_score, 1);
   EXPECT_EQ(r.ttl, std::chrono::seconds(86400));
-  EXPECT_EQ(r.style, config::ChartStyle::Line);
-  EXPECT_FALSE(r.sma);
-  EXPECT_FALSE(r.rsi);
-  EXPECT_EQ(r.sma_fast, 250u);
-  EXPECT_EQ(r.sma_slow, 2u);
-  EXPECT_EQ(r.rsi_period, 100u);
-  EXPECT_EQ(r.right_margin_pct, 0);
+  EXPECT_EQ(r.chart.style, config::ChartStyle::Line);
+  EXPECT_FALSE(r.chart.sma);
+  EXPECT_FALSE(r.chart.rsi);
+  EXPECT_EQ(r.chart.sma_fast, 250u);
+  EXPECT_EQ(r.chart.sma_slow, 2u);
+  EXPECT_EQ(r.chart.rsi_period, 100u);
+  EXPECT_EQ(r.chart.right_margin_pct, 0);
   // Duplicates stay in the cycle.
-  EXPECT_THAT(r.presets, ElementsAre(config::Period{market::Range::Y1, market::Interval::D1},
+  EXPECT_THAT(r.chart.presets, ElementsAre(config::Period{market::Range::Y1, market::Interval::D1},
                                      config::Period{market::Range::D1, market::Interval::M1},
                                      config::Period{market::Range::Y1, market::Interval::D1}));
   EXPECT_EQ(r.theme_name, "nord");
@@ -131,33 +131,33 @@ TEST(ConfigResolve, EveryWarningText) {
        [](const auto& r) { EXPECT_EQ(r.theme.borders, Borders::Rounded); }},
       {"[chart]\nstyle = \" line\"",
        {"[chart] style: unknown \" line\" (candles or line), keeping candles"},
-       [](const auto& r) { EXPECT_EQ(r.style, config::ChartStyle::Candles); }},
+       [](const auto& r) { EXPECT_EQ(r.chart.style, config::ChartStyle::Candles); }},
       {"[chart]\nsma_fast = 1",
        {"[chart] sma_fast: 1 is outside 2..=250, keeping 20"},
-       [](const auto& r) { EXPECT_EQ(r.sma_fast, 20u); }},
+       [](const auto& r) { EXPECT_EQ(r.chart.sma_fast, 20u); }},
       {"[chart]\nsma_slow = 251",
        {"[chart] sma_slow: 251 is outside 2..=250, keeping 100"},
-       [](const auto& r) { EXPECT_EQ(r.sma_slow, 100u); }},
+       [](const auto& r) { EXPECT_EQ(r.chart.sma_slow, 100u); }},
       {"[chart]\nrsi_period = 101",
        {"[chart] rsi_period: 101 is outside 2..=100, keeping 14"},
-       [](const auto& r) { EXPECT_EQ(r.rsi_period, 14u); }},
+       [](const auto& r) { EXPECT_EQ(r.chart.rsi_period, 14u); }},
       {"[chart]\nright_margin_pct = -5",
        {"[chart] right_margin_pct: -5 is outside 0..=50, keeping 20"},
-       [](const auto& r) { EXPECT_EQ(r.right_margin_pct, 20); }},
+       [](const auto& r) { EXPECT_EQ(r.chart.right_margin_pct, 20); }},
       {"[chart]\npresets = [[\"1D\", \"5M\"], [\"2d\", \"5m\"]]",
        {"[chart] presets: bad pair [\"2d\", \"5m\"], expected like [\"1d\", \"5m\"]"},
        [](const auto& r) {
-         EXPECT_THAT(r.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5}));
+         EXPECT_THAT(r.chart.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5}));
        }},
       {"[chart]\npresets = []",
        {"[chart] presets: no valid pairs, keeping the built-in cycle"},
-       [](const auto& r) { EXPECT_EQ(r.presets, config::default_presets()); }},
+       [](const auto& r) { EXPECT_EQ(r.chart.presets, config::default_presets()); }},
       {"[chart]\npresets = [[\"1d\"], [\"1d\", \"5m\", \"x\"], [\"5m\", \"1d\"]]",
        {"[chart] presets: bad pair [\"1d\"], expected like [\"1d\", \"5m\"]",
         "[chart] presets: bad pair [\"1d\", \"5m\", \"x\"], expected like [\"1d\", \"5m\"]",
         "[chart] presets: bad pair [\"5m\", \"1d\"], expected like [\"1d\", \"5m\"]",
         "[chart] presets: no valid pairs, keeping the built-in cycle"},
-       [](const auto& r) { EXPECT_EQ(r.presets, config::default_presets()); }},
+       [](const auto& r) { EXPECT_EQ(r.chart.presets, config::default_presets()); }},
       {"[theme]\npreset = \"solarized\"",
        {"[theme] preset: unknown preset \"solarized\", keeping the default (available: default, "
         "catppuccin-mocha, catppuccin-macchiato, catppuccin-frappe, dracula, gruvbox-dark, nord, "

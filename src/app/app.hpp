@@ -1,0 +1,185 @@
+#pragma once
+// The whole state of the interactive dashboard and its rules: applying the background tasks'
+// events, dispatching keys, the feed requests, the settings hook. The loop itself (App::run)
+// drains events, sends at most one feed request, draws through ui::draw and waits up to 100 ms
+// for a key. Everything here is touched by the UI thread only; a test drives it without a
+// terminal (the channels are real, the clock and the link opener injectable).
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/feeds.hpp"
+#include "app/settings_state.hpp"
+#include "config/config.hpp"
+#include "events/source_event.hpp"
+#include "keymap/keymap.hpp"
+#include "market/domain.hpp"
+#include "ostrel/cmd.hpp"
+#include "poller/holders.hpp"
+#include "resolved/resolved.hpp"
+#include "resolved/view_id.hpp"
+#include "theme/theme.hpp"
+#include "tui/input.hpp"
+#include "tui/widgets/table.hpp"
+#include "util/error.hpp"
+
+namespace async {
+class Notify;
+}
+namespace tui {
+class Terminal;
+}
+
+namespace app {
+
+using Instant = std::chrono::steady_clock::time_point;
+
+// Which feed of the news service a view shows.
+enum class FeedKind : std::uint8_t { News, Insider };
+
+// The feed on screen: its key and whether it is the insider feed.
+struct ActiveFeed {
+  std::string key;
+  bool insider = false;
+};
+
+// Everything start-up hands over to App::new.
+struct AppInputs {
+  config::Config config;
+  std::optional<std::filesystem::path> config_path;
+  config::Resolved resolved;  // chart settings, keymap, theme and preset, view, news settings
+  std::vector<std::string> symbols;
+  std::shared_ptr<SourceHolder> source;
+  std::string source_name;
+  std::shared_ptr<PeriodHolder> period;
+  market::Period initial_period;
+  std::shared_ptr<EveryHolder> every;
+  async::Receiver<poller::SourceEvent> events;
+  std::shared_ptr<async::Notify> wake;
+  async::Sender<ostrel::Cmd> cmd_tx;
+  bool news_enabled = false;
+  bool open_settings = false;  // no configuration file was loaded: greet with the settings
+};
+
+class App {
+ public:
+  explicit App(AppInputs inputs);
+
+  // ---- configuration and static inputs
+  config::Config config;
+  std::optional<std::filesystem::path> config_path;
+  std::vector<std::string> symbols;
+  config::ChartSettings chart;
+  Keymap keymap;
+  std::chrono::seconds feed_ttl{300};
+  std::string source_name;
+  Theme theme;
+  std::string theme_name;
+
+  // ---- market data, written only from poller events
+  std::map<std::string, market::TickerData> tickers;
+  std::map<std::string, std::string> symbol_errors;
+  std::map<std::string, std::pair<Instant, bool>> flashes;  // start, up
+  std::optional<std::chrono::system_clock::time_point> last_update;
+
+  // ---- news-service feeds
+  std::map<std::string, feeds::FeedBundle> feeds;
+  std::map<std::string, std::set<std::string>> seen;
+  std::map<std::string, std::string> feed_errors;
+  std::set<std::string> in_flight;
+  bool news_enabled = false;
+  config::NewsScope scope = config::NewsScope::Ticker;
+  config::NewsLayout layout = config::NewsLayout::Side;
+  std::uint8_t news_min_score = 7;
+  std::uint8_t insider_min_score = 4;
+
+  // ---- selection and view state
+  ViewId view = ViewId::Split;
+  std::size_t selected = 0;
+  std::size_t article = 0;
+  std::uint16_t detail_scroll = 0;
+  bool card_open = false;
+  std::uint16_t card_scroll = 0;
+  bool help_open = false;
+  std::uint16_t help_scroll = 0;
+  bool line_chart = false;
+  bool show_sma = true;
+  bool show_rsi = true;
+  market::Range range = market::Range::D1;
+  market::Interval interval = market::Interval::M5;
+  tui::TableState table_state;
+  tui::TableState article_state;
+  SettingsState settings;
+
+  // ---- shared with the background tasks
+  std::shared_ptr<SourceHolder> source;
+  std::shared_ptr<PeriodHolder> period;
+  std::shared_ptr<EveryHolder> every;
+  std::shared_ptr<async::Notify> wake;
+  async::Receiver<poller::SourceEvent> events;
+  async::Sender<ostrel::Cmd> cmd_tx;
+
+  // ---- injectable for tests
+  std::function<Instant()> now = [] { return std::chrono::steady_clock::now(); };
+  std::function<void(const std::string&)> opener;  // default: app::open_url
+
+  // Runs the loop until the user quits; the error is a terminal input/output error.
+  util::Result<void> run(tui::Terminal& terminal);
+
+  // One loop pass without drawing or waiting: drain the events, then the automatic request.
+  void drain_events();
+  void apply(poller::SourceEvent event);
+  void request_active_feed();
+
+  // Dispatches one key event; false when the program must quit.
+  bool handle_key(const tui::KeyEvent& key);
+
+  // Views (ui::VIEWS answers for the current view).
+  ViewId view_id(std::size_t index) const;
+  std::optional<FeedKind> feed_shown() const;
+  bool navigates_articles() const;
+  bool has_chart_panel() const;
+
+  void set_theme(std::string_view preset);
+  void manual_refresh();
+  std::optional<bool> price_flash_dir(const std::string& symbol) const;
+  std::string article_url(const ostrel::Article& article) const;
+  void step_preset(int step);
+
+  // The selected watchlist symbol, if the watchlist is not empty.
+  const std::string* selected_symbol() const;
+
+  // Feeds.
+  std::string news_cache_key() const;
+  std::optional<ActiveFeed> active_feed() const;
+  const std::vector<ostrel::Article>* visible_articles() const;
+  void mark_selected_seen();
+  bool is_unseen(const std::string& key, const ostrel::Article& article) const;
+  void request_more_articles();
+  void adjust_min_score(int step);
+
+  // Settings screen.
+  void open_settings();
+  // Key press while the settings screen is open; false when the program must quit.
+  bool settings_key(const tui::KeyEvent& key);
+  // Applies a configuration built by the settings screen; the outcome is in settings.status
+  // and settings.open.
+  void apply_settings(config::Config next);
+
+ private:
+  void send(ostrel::Cmd cmd);
+};
+
+// Hands an http or https link to the desktop's opener; any other link is ignored.
+void open_url(const std::string& link);
+
+}  // namespace app
