@@ -2,6 +2,7 @@
 // The screen: header, the current view's body, footer, and the overlays (article card, key
 // help, settings window). Drawn afresh from the application state on every loop pass.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,8 +39,8 @@ class View {
 };
 
 // The five views in tab order (the digit keys 1-5 count from here).
-const std::array<const View*, VIEW_COUNT>& views();
-const View& view(ViewId id);
+extern const std::array<const View*, VIEW_COUNT> VIEWS;
+inline const View& view(ViewId id) { return *VIEWS[static_cast<std::size_t>(id)]; }
 
 // Draws one whole screen.
 void draw(tui::Frame& frame, app::App& app);
