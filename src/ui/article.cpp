@@ -1,0 +1,79 @@
+// Drawing the card: its scroll clamp, the News view's detail pane and the full-screen window.
+
+#include "ui/article.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "tui/widgets/clear.hpp"
+#include "tui/widgets/paragraph.hpp"
+#include "ui/news.hpp"
+
+namespace ui::article {
+
+namespace {
+
+constexpr int kCardMaxWidth = 94;
+constexpr int kCardMaxHeight = 26;
+constexpr int kCardMargin = 4;
+
+}  // namespace
+
+int estimated_height(const std::vector<tui::Line>& lines, tui::Rect area) {
+  const int inner = area.width - 2;
+  if (lines.empty() || inner <= 0) return 0;
+  long long rows = 0;
+  for (const auto& line : lines) rows += std::max(1, (line.width() + inner - 1) / inner);
+  return static_cast<int>(std::min<long long>(rows, std::numeric_limits<int>::max()));
+}
+
+void render_card(tui::Buffer& buf, tui::Rect area, tui::Block block, std::vector<tui::Line> lines,
+                 std::uint16_t& scroll) {
+  const int max_scroll = std::max(0, estimated_height(lines, area) - (area.height - 2));
+  scroll = static_cast<std::uint16_t>(std::min<int>(scroll, max_scroll));
+  tui::Paragraph(tui::Text(std::move(lines)))
+      .block(std::move(block))
+      .wrap()
+      .scroll(scroll)
+      .render(area, buf);
+}
+
+void render_pane(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
+                 std::string_view symbol, std::uint16_t& scroll, const Theme& theme) {
+  tui::Block block =
+      news::bordered_block(theme, tui::fg(theme.border))
+          .title_bottom(news::hint_title(" card ", "· pgup/pgdn scroll · v full ", theme));
+  if (!article) {
+    frame.render(block, area);
+    return;
+  }
+  render_card(frame.buffer(), area, std::move(block), card_lines(*article, symbol, theme), scroll);
+}
+
+tui::Rect card_window(tui::Rect frame) {
+  const int width = std::clamp(frame.width - kCardMargin, 0, kCardMaxWidth);
+  const int height = std::clamp(frame.height - kCardMargin, 0, kCardMaxHeight);
+  return tui::Rect{frame.x + (frame.width - width) / 2, frame.y + (frame.height - height) / 2,
+                   width, height};
+}
+
+void render(tui::Frame& frame, app::App& app) {
+  const auto* articles = app.visible_articles();
+  if (!articles || app.article >= articles->size()) {
+    app.card_scroll = 0;
+    app.card_open = false;
+    return;
+  }
+  const tui::Rect window = card_window(frame.area());
+  frame.render(tui::Clear{}, window);
+  tui::Block block =
+      news::bordered_block(app.theme, tui::fg(app.theme.accent))
+          .title(tui::Line(" Article ", tui::fg(app.theme.accent).with(tui::Modifier::Bold)));
+  const std::string* symbol = app.selected_symbol();
+  render_card(
+      frame.buffer(), window, std::move(block),
+      card_lines((*articles)[app.article], symbol ? *symbol : std::string_view(), app.theme),
+      app.card_scroll);
+}
+
+}  // namespace ui::article
