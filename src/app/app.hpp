@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/feeds.hpp"
@@ -67,7 +68,8 @@ struct AppInputs {
   std::shared_ptr<async::Notify> wake;
   async::Sender<ostrel::Cmd> cmd_tx;
   bool news_enabled = false;
-  bool open_settings = false;  // no configuration file was loaded: greet with the settings
+  bool open_settings = false;    // no configuration file was loaded: greet with the settings
+  bool config_unusable = false;  // the file exists but could not be read or parsed
 };
 
 class App {
@@ -77,6 +79,8 @@ class App {
   // ---- configuration and static inputs
   config::Config config;
   std::optional<std::filesystem::path> config_path;
+  // The file at config_path was ignored at start; the first save keeps it as a ".bak" beside.
+  bool config_unusable = false;
   std::vector<std::string> symbols;
   config::ChartSettings chart;
   Keymap keymap;
@@ -176,10 +180,16 @@ class App {
   void apply_settings(config::Config next);
 
  private:
+  void apply_data(poller::Data data);
+  void apply_feed(poller::Feed feed);
+  void apply_more_error(poller::MoreError error);
   void send(ostrel::Cmd cmd);
 };
 
-// Hands an http or https link to the desktop's opener; any other link is ignored.
+// Whether a link may go to the desktop's opener: http and https only.
+bool is_openable_link(std::string_view link);
+// Hands an http or https link to the desktop's opener, detached and without waiting for it;
+// any other link, or an opener that cannot be started, is ignored.
 void open_url(const std::string& link);
 
 }  // namespace app

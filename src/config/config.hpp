@@ -81,9 +81,13 @@ struct Config {
 
 struct Loaded {
   Config config;
-  bool loaded = false;  // false: defaults, because the file was missing or unusable
+  bool loaded = false;    // false: defaults, because the file was missing or unusable
+  bool unusable = false;  // the file exists but could not be read or parsed
   std::optional<std::filesystem::path> path;
 };
+
+// The user's home directory: $HOME when set, else the account's entry. None when neither is known.
+std::optional<std::filesystem::path> home_directory();
 
 // The configuration file's path: $XDG_CONFIG_HOME (when absolute) or ~/.config, then
 // ostrel-tui/config.toml. None without a home directory.
@@ -104,5 +108,9 @@ util::Result<std::string> to_toml(const Config& config);
 
 // Writes the file with mode 0600, atomically: a failed save leaves any previous file intact.
 util::Result<void> save_at(const std::optional<std::filesystem::path>& path, const Config& config);
+
+// Copies the file at `path` byte for byte to "{path}.bak" beside it, atomically and with mode
+// 0600, so that a save cannot destroy a file the program could not use. No file, nothing to do.
+util::Result<void> back_up_at(const std::optional<std::filesystem::path>& path);
 
 }  // namespace config

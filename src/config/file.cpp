@@ -23,15 +23,7 @@ util::Error os_error(int code) {
   return util::Error(std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")");
 }
 
-std::optional<fs::path> home_directory() {
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home);
-  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
-    return fs::path(user->pw_dir);
-  }
-  return std::nullopt;
-}
-
-util::Result<std::string> read_text(const fs::path& path) {
+util::Result<std::string> read_bytes(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return util::fail("read failed", os_error(errno));
   std::string text;
@@ -48,7 +40,12 @@ util::Result<std::string> read_text(const fs::path& path) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  if (!util::valid_utf8(text)) {
+  return text;
+}
+
+util::Result<std::string> read_text(const fs::path& path) {
+  auto text = read_bytes(path);
+  if (text && !util::valid_utf8(*text)) {
     return util::fail("read failed", util::Error("stream did not contain valid UTF-8"));
   }
   return text;
@@ -100,6 +97,14 @@ fs::path through_symlink(const fs::path& path) {
 
 }  // namespace
 
+std::optional<fs::path> home_directory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home);
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) {
+    return fs::path(user->pw_dir);
+  }
+  return std::nullopt;
+}
+
 std::optional<fs::path> default_path() {
   const auto home = home_directory();
   if (!home) return std::nullopt;
@@ -125,6 +130,7 @@ Loaded load_at(const std::optional<fs::path>& path, std::ostream& diagnostics) {
   if (!config) {
     diagnostics << "warning: ignoring bad config at " << result.path->string() << ": "
                 << config.error().full_text() << std::endl;
+    result.unusable = true;
     return result;
   }
   result.config = std::move(*config);
@@ -147,6 +153,21 @@ util::Result<void> save_at(const std::optional<fs::path>& path, const Config& co
     return util::fail("write failed", written.error());
   }
   ::chmod(target.c_str(), 0600);  // already 0600 from creation; kept for an explicit guarantee
+  return {};
+}
+
+util::Result<void> back_up_at(const std::optional<fs::path>& path) {
+  if (!path) return {};
+  const fs::path target = through_symlink(*path);
+  std::error_code ec;
+  if (!fs::exists(target, ec)) return {};
+  auto bytes = read_bytes(target);
+  if (!bytes) return std::unexpected(bytes.error());
+  fs::path backup = target;
+  backup += ".bak";
+  if (auto written = replace_file(backup, *bytes); !written) {
+    return util::fail("write failed", written.error());
+  }
   return {};
 }
 

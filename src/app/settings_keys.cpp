@@ -1,0 +1,161 @@
+// Key presses while the settings screen is open: browsing the rows, editing a text row, and the
+// Save that hands a new configuration to the settings hook.
+
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "app/settings.hpp"
+#include "app/settings_rows.hpp"
+#include "theme/presets.hpp"
+#include "util/text.hpp"
+
+namespace app {
+
+namespace {
+
+using Kind = tui::KeyCode::Kind;
+using RowKind = SettingsRow::Kind;
+
+bool typable(char32_t c) {
+  const bool control = c < 32 || (c >= 127 && c <= 159);
+  const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+  return scalar && !control && c != U' ' && !util::is_unicode_space(c);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Removes the last character, not just its last byte.
+void pop_character(std::string& text) {
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((byte & 0xC0) != 0x80) return;
+  }
+}
+
+bool is_char(const tui::KeyEvent& key, char32_t c) {
+  return key.code.kind == Kind::Char && key.code.ch == c;
+}
+
+const SettingsRow& selected_row(const SettingsState& state) {
+  const auto& rows = settings_rows::ROWS;
+  return rows[std::min(state.selected, rows.size() - 1)];
+}
+
+void start_edit(SettingsState& state) {
+  const auto& row = selected_row(state);
+  state.buffer =
+      row.kind == RowKind::Key ? state.key_values[std::string(row.key.name)] : state.every_text;
+  state.editing = true;
+}
+
+void edit_key(SettingsState& state, const tui::KeyEvent& key) {
+  if (key.code.kind == Kind::Char) {
+    if (typable(key.code.ch)) append_utf8(state.buffer, key.code.ch);
+  } else if (key.code.kind == Kind::Backspace) {
+    pop_character(state.buffer);
+  } else if (key.code.kind == Kind::Enter) {
+    std::string value(util::trim(state.buffer));
+    const auto& row = selected_row(state);
+    if (row.kind == RowKind::Key) {
+      state.key_values[std::string(row.key.name)] = std::move(value);
+    } else {
+      state.every_text = std::move(value);
+    }
+    state.editing = false;
+  } else if (key.code.kind == Kind::Esc) {
+    state.editing = false;
+  }
+}
+
+void change_value(App& app, int step) {
+  SettingsState& state = app.settings;
+  switch (selected_row(state).kind) {
+    case RowKind::Source:
+      state.source_name = settings::step_source(state.source_name, step);
+      break;
+    case RowKind::NewsOpen:
+      state.link_target = settings::toggle_link_target(state.link_target);
+      break;
+    case RowKind::Theme:
+      // Applied at once so the user sees the colours while choosing; only Save keeps them.
+      app.set_theme(presets::step_preset(state.theme_name, step));
+      state.theme_name = app.theme_name;
+      break;
+    default:
+      break;
+  }
+}
+
+void save(App& app) {
+  if (!settings::parse_every(app.settings.every_text)) {
+    app.settings.status = std::string(settings::EVERY_MESSAGE);
+    return;
+  }
+  app.apply_settings(settings::build_config(app.settings, app.config, app.symbols));
+}
+
+// False when the program must quit.
+bool browse_key(App& app, const tui::KeyEvent& key) {
+  SettingsState& state = app.settings;
+  const std::size_t last = settings_rows::ROWS.size() - 1;
+  const Kind code = key.code.kind;
+  if (code == Kind::Up || is_char(key, U'k')) {
+    state.selected = std::min(state.selected, last);
+    if (state.selected > 0) --state.selected;
+  } else if (code == Kind::Down || code == Kind::Tab || is_char(key, U'j')) {
+    state.selected = std::min(state.selected + 1, last);
+  } else if (code == Kind::Right || is_char(key, U' ')) {
+    change_value(app, +1);
+  } else if (code == Kind::Left) {
+    change_value(app, -1);
+  } else if (code == Kind::Enter) {
+    switch (selected_row(state).kind) {
+      case RowKind::Key:
+      case RowKind::Every:
+        start_edit(state);
+        break;
+      case RowKind::Save:
+        save(app);
+        break;
+      default:
+        change_value(app, +1);
+    }
+  } else if (code == Kind::Esc) {
+    state.open = false;
+    state.welcome = false;
+  } else if (is_char(key, U'q')) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool App::settings_key(const tui::KeyEvent& key) {
+  if (key.kind != tui::KeyEventKind::Press) return true;
+  if (is_char(key, U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) return false;
+  if (settings.editing) {
+    edit_key(settings, key);
+    return true;
+  }
+  return browse_key(*this, key);
+}
+
+}  // namespace app

@@ -1,0 +1,202 @@
+#include "ui/settings_window.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "app/settings_rows.hpp"
+#include "ostrel/model/endpoints.hpp"
+#include "source/registry.hpp"
+#include "tui/widgets/clear.hpp"
+#include "tui/widgets/paragraph.hpp"
+#include "util/text.hpp"
+
+namespace ui::settings_window {
+
+namespace {
+
+using app::SettingsRow;
+using tui::Modifier;
+using RowKind = SettingsRow::Kind;
+
+constexpr int MAX_WIDTH = 74;
+constexpr int LABEL_WIDTH = 14;
+constexpr std::string_view CURSOR = "▏";
+
+std::size_t char_count(std::string_view text) {
+  return static_cast<std::size_t>(std::ranges::count_if(
+      text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The last `count` characters (code points) of `text`.
+std::string_view last_chars(std::string_view text, std::size_t count) {
+  std::size_t pos = text.size();
+  while (count > 0 && pos > 0) {
+    --pos;
+    if ((static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) --count;
+  }
+  return text.substr(pos);
+}
+
+std::string pad_right(std::string_view text, std::size_t width) {
+  std::string out(text);
+  for (std::size_t n = char_count(text); n < width; ++n) out += ' ';
+  return out;
+}
+
+std::string choice(std::string_view value) { return "‹ " + std::string(value) + " ›"; }
+
+std::optional<std::string> env_value(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr || util::is_blank(value)) return std::nullopt;
+  return std::string(value);
+}
+
+struct RowText {
+  std::string value;
+  std::string hint;
+};
+
+std::string source_hint(std::string_view name) {
+  const auto* info = source::registry::find(name);
+  if (info == nullptr) info = source::registry::find("yahoo");
+  return info == nullptr ? std::string() : info->description;
+}
+
+// A key's value and hint. The key itself is never shown: while it is typed the buffer is
+// masked like the stored value, so a pasted key cannot be read off the screen.
+RowText key_row(const app::SettingsState& state, const config::KeyField& field, bool editing) {
+  const auto found = state.key_values.find(std::string(field.name));
+  const std::string_view stored = found == state.key_values.end() ? "" : found->second;
+  RowText text;
+  if (editing) {
+    text.value = (state.buffer.empty() ? std::string() : mask_key(state.buffer)) + CURSOR.data();
+  } else {
+    text.value = mask_key(util::trim(stored));
+  }
+  if (env_value(field.env)) {
+    text.hint = "(env " + std::string(field.env) + " overrides this)";
+  } else if (field.name == config::OSTREL_KEY.name && util::is_blank(stored)) {
+    text.hint = "get free on " + std::string(ostrel::SITE_HOST) + "/developers";
+  }
+  return text;
+}
+
+RowText row_text(const app::SettingsState& state, const SettingsRow& row, bool editing) {
+  switch (row.kind) {
+    case RowKind::Source:
+      return {choice(state.source_name), source_hint(state.source_name)};
+    case RowKind::Key:
+      return key_row(state, row.key, editing);
+    case RowKind::Every:
+      return {editing ? state.buffer + std::string(CURSOR) : state.every_text + "s",
+              "price refresh interval, seconds (min 2)"};
+    case RowKind::NewsOpen:
+      return {choice(state.link_target),
+              state.link_target == "original"
+                  ? std::string("enter opens the source site")
+                  : "enter opens the article page on " + std::string(ostrel::SITE_HOST)};
+    case RowKind::Theme:
+      return {choice(state.theme_name), "color preset; p / P cycle it anywhere"};
+    case RowKind::Save:
+      break;
+  }
+  return {};
+}
+
+void add_welcome(std::vector<tui::Line>& lines, const Theme& theme) {
+  lines.emplace_back(" Welcome to ostrel-tui.", tui::modifier(Modifier::Bold));
+  lines.emplace_back(" Prices work out of the box via Yahoo, no key needed.");
+  lines.emplace_back(" The News and Insider views use the Ostrel API: get a free key at");
+  lines.push_back(tui::Line{tui::Span(" "), tui::Span(ostrel::site_origin(), tui::fg(theme.accent)),
+                            tui::Span(" (Account -> API keys) and paste it below.")});
+  lines.emplace_back("");
+}
+
+void add_rows(std::vector<tui::Line>& lines, const app::SettingsState& state, const Theme& theme) {
+  const auto& rows = settings_rows::ROWS;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool selected = i == state.selected;
+    const tui::Span marker(selected ? "▶ " : "  ");
+    if (rows[i].kind == RowKind::Save) {
+      lines.emplace_back("");
+      lines.push_back(tui::Line{
+          marker,
+          tui::Span(rows[i].label(), selected ? tui::modifier(Modifier::Reversed) : tui::Style{})});
+      continue;
+    }
+    const bool editing = selected && state.editing;
+    tui::Style value_style;
+    if (editing) {
+      value_style = tui::fg(theme.warn);
+    } else if (selected) {
+      value_style = tui::modifier(Modifier::Reversed);
+    }
+    RowText text = row_text(state, rows[i], editing);
+    lines.push_back(tui::Line{
+        marker, tui::Span(pad_right(rows[i].label(), LABEL_WIDTH), tui::modifier(Modifier::Bold)),
+        tui::Span(std::move(text.value), value_style), tui::Span(" "),
+        tui::Span(std::move(text.hint), tui::modifier(Modifier::Dim))});
+  }
+}
+
+void add_footer(std::vector<tui::Line>& lines, const app::App& app) {
+  const tui::Style dim = tui::modifier(Modifier::Dim);
+  lines.emplace_back("");
+  if (app.settings.status) {
+    lines.emplace_back("  " + *app.settings.status, tui::fg(app.theme.error));
+  } else {
+    lines.emplace_back("");
+  }
+  lines.emplace_back("  ↑↓ move · ←→ change · enter edit / save · esc close", dim);
+  if (app.config_path) {
+    const std::string path = app.config_path->string();
+    const auto home = config::home_directory();
+    lines.emplace_back("  config: " + (home ? shorten_home(path, home->string()) : path), dim);
+  }
+}
+
+}  // namespace
+
+tui::Rect window_area(tui::Rect frame, bool welcome) {
+  const int rows = static_cast<int>(settings_rows::ROWS.size());
+  const int width = std::max(0, std::min(frame.width - 2, MAX_WIDTH));
+  const int height = std::max(0, std::min(frame.height - 2, rows + (welcome ? 15 : 10)));
+  return tui::Rect{frame.x + (frame.width - width) / 2, frame.y + (frame.height - height) / 2,
+                   width, height};
+}
+
+std::string mask_key(std::string_view key) {
+  const std::size_t length = char_count(key);
+  if (length == 0) return "(not set)";
+  if (length <= 10) return "••••••";
+  return util::first_chars(key, 6) + "…" + std::string(last_chars(key, 4));
+}
+
+std::string shorten_home(std::string_view path, std::string_view home) {
+  const std::size_t at = home.empty() ? std::string_view::npos : path.find(home);
+  if (at == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(0, at)) + "~" + std::string(path.substr(at + home.size()));
+}
+
+void render(tui::Frame& frame, const app::App& app) {
+  const tui::Rect area = window_area(frame.area(), app.settings.welcome);
+  frame.render(tui::Clear{}, area);
+
+  std::vector<tui::Line> lines;
+  if (app.settings.welcome) add_welcome(lines, app.theme);
+  add_rows(lines, app.settings, app.theme);
+  add_footer(lines, app);
+
+  const auto line_set =
+      app.theme.borders == ::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;
+  const auto block = tui::Block()
+                         .borders(tui::Borders::All)
+                         .border_type(line_set)
+                         .border_style(tui::fg(app.theme.border))
+                         .title(tui::Line(" Settings ", tui::fg(app.theme.accent)));
+  frame.render(tui::Paragraph(tui::Text(std::move(lines))).block(block), area);
+}
+
+}  // namespace ui::settings_window

@@ -1,0 +1,26 @@
+#pragma once
+// The settings window over the dashboard: the rows of the settings screen with their values and
+// hints, the last error, and where the configuration is saved.
+
+#include <string>
+#include <string_view>
+
+#include "app/app.hpp"
+#include "tui/frame.hpp"
+#include "tui/rect.hpp"
+
+namespace ui::settings_window {
+
+void render(tui::Frame& frame, const app::App& app);
+
+// The window's place in a frame of `frame` size, centred; taller while the welcome text shows.
+tui::Rect window_area(tui::Rect frame, bool welcome);
+
+// How an API key appears on screen: "(not set)", six bullets up to 10 characters, else its
+// first 6 and last 4 characters around "…".
+std::string mask_key(std::string_view key);
+
+// The path with the first occurrence of the home directory shown as "~".
+std::string shorten_home(std::string_view path, std::string_view home);
+
+}  // namespace ui::settings_window
