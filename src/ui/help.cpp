@@ -1,0 +1,137 @@
+#include "ui/help.hpp"
+
+#include <algorithm>
+
+#include "tui/widgets/block.hpp"
+#include "tui/widgets/clear.hpp"
+#include "tui/widgets/paragraph.hpp"
+
+namespace ui::help {
+namespace {
+
+using tui::Modifier;
+using Kind = Entry::Kind;
+
+constexpr int kMaxWidth = 66;
+constexpr std::size_t kKeysColumn = 10;
+constexpr std::size_t kDescriptionColumn = 39;
+
+constexpr Entry heading(std::string_view text) { return {Kind::Heading, Action::Quit, {}, text}; }
+constexpr Entry bound(Action action) { return {Kind::Bound, action, {}, {}}; }
+constexpr Entry fixed(std::string_view keys, std::string_view text) {
+  return {Kind::Fixed, Action::Quit, keys, text};
+}
+
+// Pads with blanks to `width` characters (code points), as the help columns count them.
+std::string pad_right(std::string_view text, std::size_t width) {
+  std::size_t chars = 0;
+  for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  std::string out(text);
+  if (chars < width) out.append(width - chars, ' ');
+  return out;
+}
+
+tui::BorderType border_type(const Theme& theme) {
+  return theme.borders == ::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;
+}
+
+}  // namespace
+
+const std::array<Entry, 32> HELP{{
+    heading("Global"),
+    bound(Action::Help),
+    bound(Action::Settings),
+    bound(Action::Refresh),
+    bound(Action::NextTheme),
+    bound(Action::PrevTheme),
+    bound(Action::NextView),
+    bound(Action::PrevView),
+    fixed("1-9", "jump to a view"),
+    bound(Action::Quit),
+    fixed("esc", "quit, close an overlay"),
+    fixed("ctrl-c", "force quit"),
+    heading("Navigate"),
+    bound(Action::Up),
+    bound(Action::Down),
+    bound(Action::Left),
+    bound(Action::Right),
+    bound(Action::PageUp),
+    bound(Action::PageDown),
+    bound(Action::Open),
+    bound(Action::Card),
+    heading("News & Insider"),
+    bound(Action::CycleScope),
+    bound(Action::CycleLayout),
+    bound(Action::ScoreUp),
+    bound(Action::ScoreDown),
+    heading("Chart"),
+    bound(Action::ChartStyle),
+    bound(Action::ToggleSma),
+    bound(Action::ToggleRsi),
+    bound(Action::NextPreset),
+    bound(Action::PrevPreset),
+}};
+
+tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note) {
+  return tui::Line{
+      tui::Span(" " + pad_right(keys, kKeysColumn) + " "),
+      tui::Span(pad_right(description, kDescriptionColumn)),
+      tui::Span(note, tui::modifier(Modifier::Dim)),
+  };
+}
+
+std::vector<tui::Line> help_lines(const Keymap& keymap, tui::Color accent) {
+  std::vector<tui::Line> lines;
+  lines.reserve(HELP.size() + 3);
+  const tui::Style heading_style = tui::fg(accent).with(Modifier::Bold);
+  for (const Entry& entry : HELP) {
+    switch (entry.kind) {
+      case Kind::Heading:
+        if (!lines.empty()) lines.emplace_back();
+        lines.emplace_back(entry.text, heading_style);
+        break;
+      case Kind::Bound:
+        lines.push_back(help_line(keymap.action_labels(entry.action), action_help(entry.action),
+                                  action_name(entry.action)));
+        break;
+      case Kind::Fixed:
+        lines.push_back(help_line(entry.keys, entry.text, ""));
+        break;
+    }
+  }
+  return lines;
+}
+
+tui::Rect centred(tui::Rect frame, int width, int height) {
+  width = std::clamp(width, 0, frame.width);
+  height = std::clamp(height, 0, frame.height);
+  return {frame.x + (frame.width - width) / 2, frame.y + (frame.height - height) / 2, width,
+          height};
+}
+
+tui::Rect window_area(tui::Rect frame, int line_count) {
+  return centred(frame, std::min(frame.width - 4, kMaxWidth),
+                 std::min(frame.height - 2, line_count + 3));
+}
+
+void render(tui::Frame& frame, app::App& app) {
+  std::vector<tui::Line> lines = help_lines(app.keymap, app.theme.accent);
+  const int count = static_cast<int>(lines.size());
+  const tui::Rect area = window_area(frame.area(), count);
+  const int max_scroll = std::max(0, count - std::max(0, area.height - 2));
+  app.help_scroll = static_cast<std::uint16_t>(std::min<int>(app.help_scroll, max_scroll));
+
+  frame.render(tui::Clear{}, area);
+  tui::Block block;
+  block.borders(tui::Borders::All)
+      .border_type(border_type(app.theme))
+      .border_style(tui::fg(app.theme.border))
+      .title(tui::Line(" Keys ", tui::fg(app.theme.accent)))
+      .title_bottom(tui::Line(" remap: [keybindings] in config.toml · esc close ",
+                              tui::modifier(Modifier::Dim)));
+  frame.render(
+      tui::Paragraph(tui::Text(std::move(lines))).block(std::move(block)).scroll(app.help_scroll),
+      area);
+}
+
+}  // namespace ui::help

@@ -1,0 +1,45 @@
+#pragma once
+// The key-help window: every action with the keys it is bound to right now, grouped under
+// headings, in a centred window over the whole screen.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "app/app.hpp"
+#include "keymap/keymap.hpp"
+#include "tui/frame.hpp"
+#include "tui/rect.hpp"
+#include "tui/text.hpp"
+
+namespace ui::help {
+
+// One row of the help table: a heading, an action (keys looked up when drawn, description from
+// action_help) or a key the application handles itself.
+struct Entry {
+  enum class Kind : std::uint8_t { Heading, Bound, Fixed };
+  Kind kind;
+  Action action = Action::Quit;  // Bound only
+  std::string_view keys;         // Fixed only
+  std::string_view text;         // the heading, or a Fixed entry's description
+};
+
+extern const std::array<Entry, 32> HELP;
+
+// " {keys:<10} ", the description padded to 39 characters, then the note, dim.
+tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note);
+
+// The window's lines for the current key map, headings in `accent`.
+std::vector<tui::Line> help_lines(const Keymap& keymap, tui::Color accent);
+
+// A window of at most `width` x `height` cells (each cut to the frame) centred in the frame.
+tui::Rect centred(tui::Rect frame, int width, int height);
+
+// The window's area in a frame, for `line_count` lines of help.
+tui::Rect window_area(tui::Rect frame, int line_count);
+
+// Draws the window; clamps app.help_scroll to what the window can scroll and keeps it.
+void render(tui::Frame& frame, app::App& app);
+
+}  // namespace ui::help

@@ -1,0 +1,42 @@
+#include "ui/split.hpp"
+
+#include "tui/layout.hpp"
+#include "ui/chart.hpp"
+#include "ui/news.hpp"
+#include "ui/table.hpp"
+
+namespace ui {
+
+using tui::Constraint;
+
+const std::vector<Hint>& SplitView::hints() const {
+  static const std::vector<Hint> hints{
+      {{Action::Quit}, "", "quit"},
+      {{}, "tab/1-9", "view"},
+      {{Action::Up, Action::Down}, "", "select"},
+      {{Action::CycleScope}, "", "scope"},
+      {{Action::ChartStyle, Action::ToggleSma, Action::ToggleRsi}, "", "chart"},
+      {{Action::NextPreset}, "", "interval"},
+      {{Action::Refresh}, "", "refresh"},
+      {{Action::Settings}, "", "settings"},
+      {{Action::Help}, "", "help"},
+  };
+  return hints;
+}
+
+void SplitView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
+  tui::Rect upper = area;
+  if (area.height >= kMinLinesForNews) {
+    const auto halves =
+        tui::Layout::vertical({Constraint::Percentage(50), Constraint::Percentage(50)}).split(area);
+    upper = halves[0];
+    news::render_panel(frame, halves[1], app);
+  }
+  const auto sides =
+      tui::Layout::horizontal({Constraint::Percentage(45), Constraint::Percentage(55)})
+          .split(upper);
+  table::render_table(frame, sides[0], app);
+  chart::render_chart(frame, sides[1], app);
+}
+
+}  // namespace ui

@@ -1,0 +1,232 @@
+#include "ui/table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "market/price_format.hpp"
+#include "tui/widgets/table.hpp"
+
+namespace ui::table {
+namespace {
+
+using tui::Alignment;
+using tui::Constraint;
+using tui::Modifier;
+using tui::Style;
+
+constexpr std::array<std::string_view, 8> kLevels{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+constexpr std::size_t kMaxSparkWidth = 24;
+// Two border columns and the selection mark.
+constexpr int kFrameColumns = 4;
+
+enum class Column : std::uint8_t { Symbol, Price, Change, Percent, Range, Spark };
+
+struct ColumnSpec {
+  Column column;
+  std::string_view header;
+  int width;        // 0 for the sparkline, which takes what the others leave
+  int shown_above;  // shown when the inner width exceeds this (-1: always)
+  Alignment alignment;
+};
+
+constexpr std::array<ColumnSpec, 6> kColumns{{
+    {Column::Symbol, "Symbol", 10, -1, Alignment::Left},
+    {Column::Price, "Price", 12, -1, Alignment::Right},
+    {Column::Change, "Δ", 10, 52, Alignment::Right},
+    {Column::Percent, "Δ%", 9, 32, Alignment::Right},
+    {Column::Range, "Lo–Hi", 19, 72, Alignment::Right},
+    {Column::Spark, "Spark", 0, 41, Alignment::Left},
+}};
+
+struct Layout {
+  std::vector<const ColumnSpec*> columns;
+  std::vector<Constraint> widths;
+  std::size_t spark_width = 0;
+};
+
+Layout layout_for(int area_width) {
+  const int inner = std::max(0, area_width - kFrameColumns);
+  Layout layout;
+  int taken = 0;
+  for (const ColumnSpec& spec : kColumns) {
+    if (inner <= spec.shown_above) continue;
+    layout.columns.push_back(&spec);
+    if (spec.column != Column::Spark) taken += spec.width + 1;  // with its separator
+  }
+  for (const ColumnSpec* spec : layout.columns) {
+    int width = spec->width;
+    if (spec->column == Column::Spark) {
+      width = std::min(std::max(0, inner - taken), static_cast<int>(kMaxSparkWidth));
+      layout.spark_width = static_cast<std::size_t>(width);
+    }
+    layout.widths.push_back(Constraint::Length(width));
+  }
+  return layout;
+}
+
+// The texts and styles of one symbol's data row, by column.
+struct Cells {
+  std::string price, change, percent, range, spark;
+  Style price_style, sign_style;
+};
+
+Cells data_cells(const app::App& app, const std::string& symbol, const market::TickerData& data,
+                 std::size_t spark_width, std::vector<double>& closes) {
+  const Theme& theme = app.theme;
+  const double price = data.quote.price;
+  const auto prev = data.quote.prev_close;
+  Cells cells;
+  cells.price = market::format_price(price);
+  if (const auto flash = app.price_flash_dir(symbol)) {
+    cells.price_style = tui::fg(*flash ? theme.up : theme.down).with(Modifier::Bold);
+  }
+  const double change = prev ? price - *prev : 0.0;
+  cells.change = prev ? market::format_signed(change) : market::MISSING_VALUE;
+  cells.percent = prev && *prev != 0.0 ? market::format_signed(change / *prev * 100.0) + "%"
+                                       : market::MISSING_VALUE;
+  cells.sign_style = !prev        ? tui::modifier(Modifier::Dim)
+                     : change > 0 ? tui::fg(theme.up)
+                     : change < 0 ? tui::fg(theme.down)
+                                  : tui::modifier(Modifier::Dim);
+
+  closes.clear();
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (const market::Candle& candle : data.candles) {
+    closes.push_back(candle.close);
+    if (std::isnan(candle.close)) continue;
+    low = std::min(low, candle.close);
+    high = std::max(high, candle.close);
+  }
+  // Without a single usable close there is no range to show (only NaN closes, or none).
+  cells.range = low <= high ? market::format_price(low) + "–" + market::format_price(high)
+                            : market::MISSING_VALUE;
+  cells.spark = spark_line(closes, spark_width);
+  return cells;
+}
+
+tui::Row data_row(const Layout& layout, const std::string& symbol, Cells cells) {
+  const Style bold = tui::modifier(Modifier::Bold);
+  const Style dim = tui::modifier(Modifier::Dim);
+  std::vector<tui::Line> out;
+  out.reserve(layout.columns.size());
+  for (const ColumnSpec* spec : layout.columns) {
+    switch (spec->column) {
+      case Column::Symbol:
+        out.emplace_back(symbol, bold);
+        break;
+      case Column::Price:
+        out.push_back(
+            tui::Line(std::move(cells.price), cells.price_style).aligned(Alignment::Right));
+        break;
+      case Column::Change:
+        out.push_back(
+            tui::Line(std::move(cells.change), cells.sign_style).aligned(Alignment::Right));
+        break;
+      case Column::Percent:
+        out.push_back(
+            tui::Line(std::move(cells.percent), cells.sign_style).aligned(Alignment::Right));
+        break;
+      case Column::Range:
+        out.push_back(tui::Line(std::move(cells.range), dim).aligned(Alignment::Right));
+        break;
+      case Column::Spark:
+        out.emplace_back(std::move(cells.spark), cells.sign_style);
+        break;
+    }
+  }
+  return tui::Row(std::move(out));
+}
+
+// A symbol the poller has not delivered yet: still loading, or failed so far.
+tui::Row placeholder_row(const app::App& app, const std::string& symbol) {
+  const bool failed = app.symbol_errors.contains(symbol);
+  return tui::Row{
+      tui::Line(symbol, tui::modifier(Modifier::Bold)),
+      failed ? tui::Line("error", tui::fg(app.theme.error))
+             : tui::Line("…", tui::modifier(Modifier::Dim)),
+  };
+}
+
+tui::Row header_row(const Layout& layout) {
+  std::vector<tui::Line> cells;
+  for (const ColumnSpec* spec : layout.columns) {
+    cells.push_back(tui::Line(spec->header).aligned(spec->alignment));
+  }
+  return tui::Row(std::move(cells)).styled(tui::modifier(Modifier::Bold | Modifier::Underlined));
+}
+
+}  // namespace
+
+std::string spark_line(std::span<const double> values, std::size_t width) {
+  const std::size_t n = values.size();
+  if (n == 0 || width == 0) return {};
+  const double step = std::max(static_cast<double>(n) / static_cast<double>(width), 1.0);
+
+  std::array<double, kMaxSparkWidth> fixed{};
+  std::vector<double> spill;  // only for widths beyond the table's
+  double* means = fixed.data();
+  if (width > fixed.size()) {
+    spill.resize(width);
+    means = spill.data();
+  }
+  std::size_t count = 0, start = 0;
+  double position = 0.0;
+  while (count < width) {
+    position += step;
+    const std::size_t f = position > 0.0 ? static_cast<std::size_t>(position) : 0;
+    const std::size_t end = std::min(n, std::max(f, start + 1));
+    double sum = 0.0;
+    for (std::size_t i = start; i < end; ++i) sum += values[i];
+    means[count++] = sum / static_cast<double>(end - start);
+    if (f >= n) break;
+    start = f;
+  }
+
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::isnan(means[i])) continue;
+    low = std::min(low, means[i]);
+    high = std::max(high, means[i]);
+  }
+  const double span = std::max(high - low, 1e-9);
+  std::string out;
+  out.reserve(count * kLevels[0].size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const double level = std::round((means[i] - low) / span * 7.0);
+    // NaN and negative levels are the lowest bar; the clamp only guards against infinities.
+    const std::size_t index =
+        level > 0.0 ? std::min<std::size_t>(static_cast<std::size_t>(level), 7) : 0;
+    out += kLevels[index];
+  }
+  return out;
+}
+
+void render_table(tui::Frame& frame, tui::Rect area, app::App& app) {
+  const Layout layout = layout_for(area.width);
+  std::vector<tui::Row> rows;
+  rows.reserve(app.symbols.size());
+  std::vector<double> closes;
+  for (const std::string& symbol : app.symbols) {
+    const auto data = app.tickers.find(symbol);
+    if (data == app.tickers.end()) {
+      rows.push_back(placeholder_row(app, symbol));
+    } else {
+      rows.push_back(data_row(layout, symbol,
+                              data_cells(app, symbol, data->second, layout.spark_width, closes)));
+    }
+  }
+  tui::Table table(std::move(rows));
+  table.header(header_row(layout))
+      .widths(layout.widths)
+      .column_spacing(1)
+      .block(app.theme.panel_titled(" Watchlist "))
+      .highlight_style(tui::modifier(Modifier::Reversed))
+      .highlight_symbol("▶ ");
+  app.table_state.select(app.selected);
+  frame.render(table, area, app.table_state);
+}
+
+}  // namespace ui::table
