@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "market/domain.hpp"
+#include "resolved/command_line.hpp"
 
 struct Args {
   std::vector<std::string> symbols;
@@ -19,6 +20,11 @@ struct Args {
   std::optional<std::string> theme;
   bool once = false;
   std::optional<std::filesystem::path> config;
+
+  // The values that win over the configuration file.
+  config::CommandLine command_line() const {
+    return {symbols, source, every, range, interval, theme};
+  }
 };
 
 // What parsing decided: run with these arguments, or exit at once with this status (help and

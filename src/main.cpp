@@ -15,18 +15,12 @@ namespace {
 
 util::Result<int> run(const Args& args) {
   auto loaded = config::load_at(args.config);
-  auto resolved = config::resolve(loaded.config, args.theme);
+  auto resolved = config::resolve(loaded.config, args.command_line());
   for (const auto& warning : resolved.warnings) std::cerr << "warning: " << warning << '\n';
   std::cerr.flush();
 
-  auto watchlist = pick_watchlist(args, loaded.config);
-  auto source_name = pick_source_name(args, loaded.config);
-  auto source = source::make_source(source_name, loaded.config);
+  auto source = source::make_source(resolved.source_name, loaded.config);
   if (!source) return std::unexpected(source.error());
-  auto every = pick_poll_interval(args, loaded.config);
-  auto range = pick_range(args, loaded.config);
-  auto interval = pick_interval(args, loaded.config);
-  (void)every;
 
   std::unique_ptr<async::Runtime> runtime;
   try {
@@ -38,7 +32,8 @@ util::Result<int> run(const Args& args) {
   if (!args.once) {
     return util::fail("the interactive dashboard is not part of this build yet; use --once");
   }
-  for (const auto& symbol : watchlist) {
+  for (const auto& symbol : resolved.watchlist) {
+    const auto& [range, interval] = resolved.period;
     auto data = async::block_on(*runtime, (*source)->fetch(symbol, range, interval));
     std::cout << once_line(symbol, data) << std::endl;
   }

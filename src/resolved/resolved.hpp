@@ -1,6 +1,8 @@
 #pragma once
-// The effective settings: what the configuration file means once every value is checked, with a
-// warning for every value that had to be replaced.
+// The effective settings: what the command line and the configuration file mean once every value
+// is checked, with a warning for every file value that had to be replaced. Each default is written
+// once, as the initialiser of its field; resolution starts from a default-built record and keeps a
+// field's value wherever nothing valid replaces it.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include "config/config.hpp"
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
+#include "resolved/command_line.hpp"
+#include "resolved/view_id.hpp"
 #include "theme/presets.hpp"
 #include "theme/theme.hpp"
 
@@ -38,26 +42,36 @@ struct ChartSettings {
   bool rsi = true;
 };
 
+// The watchlist when neither the command line nor the file names a symbol.
+std::vector<std::string> default_watchlist();
+
+// Poll intervals below this act as this.
+inline constexpr std::chrono::seconds MIN_EVERY{2};
+
 // The effective settings.
 struct Resolved {
+  std::vector<std::string> watchlist = default_watchlist();  // upper-cased, never empty
+  std::string source_name = "yahoo";                         // as written; the registry checks it
+  std::chrono::seconds every{15};                            // the poll interval
+  market::Period period;                                     // the chart's range and interval
   ChartSettings chart;
   Keymap keymap = Keymap::defaults();
   std::chrono::seconds ttl{300};
-  std::size_t default_view = 0;  // 0 split, 1 news, 2 table, 3 chart, 4 insider
+  ViewId default_view = ViewId::Split;
   NewsLayout news_layout = NewsLayout::Side;
   NewsScope news_scope = NewsScope::Ticker;
   std::uint8_t news_min_score = 7;
   std::uint8_t insider_min_score = 4;
-  std::string theme_name = "default";
-  Theme theme = ::presets::ALL[0].theme;  // the "default" preset, rounded borders
+  std::string theme_name{::presets::DEFAULT_NAME};
+  Theme theme = ::presets::ALL[0].theme;  // the default preset, rounded borders
   std::vector<std::string> warnings;
 };
 
-// The effective settings for a Config and the --theme value.
-Resolved resolve(const Config& config, const std::optional<std::string>& theme_arg);
+// The effective settings for a Config and the command line, which wins over the file.
+Resolved resolve(const Config& config, const CommandLine& command_line = {});
 
-// The range check shared by the moving-average and RSI periods: absent gives the default, a
-// value outside low..=high gives the default and a warning naming [chart] {name}.
+// The range check shared by the moving-average and RSI periods: absent gives the fallback, a
+// value outside low..=high gives the fallback and a warning naming [chart] {name}.
 std::size_t period(std::optional<std::uint64_t> value, std::size_t fallback, std::string_view name,
                    std::size_t low, std::size_t high, std::vector<std::string>& warnings);
 

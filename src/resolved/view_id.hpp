@@ -13,4 +13,6 @@ inline constexpr std::size_t VIEW_COUNT = 5;
 inline constexpr std::array<std::string_view, VIEW_COUNT> VIEW_TITLES{"Split", "News", "Table",
                                                                       "Chart", "Insider"};
 
-constexpr std::string_view view_title(ViewId id) { return VIEW_TITLES[static_cast<std::size_t>(id)]; }
+constexpr std::string_view view_title(ViewId id) {
+  return VIEW_TITLES[static_cast<std::size_t>(id)];
+}

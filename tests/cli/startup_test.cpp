@@ -1,57 +1,85 @@
 #include "startup.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "once.hpp"
+#include "cli.hpp"
 #include "market/price_format.hpp"
+#include "once.hpp"
+#include "resolved/resolved.hpp"
+
+namespace {
+
+// The settings start-up runs with: the command line over the file over the defaults.
+config::Resolved settle(const Args& args, const config::Config& config) {
+  return config::resolve(config, args.command_line());
+}
+
+}  // namespace
+
+TEST(Startup, WatchlistFromTheCommandLineElseTheFileElseBuiltIn) {
+  Args args;
+  config::Config config;
+  EXPECT_THAT(settle(args, config).watchlist,
+              testing::ElementsAre("AAPL", "MSFT", "NVDA", "BTC-USD"));
+  config.watchlist = {"tsla", "eth-usd"};
+  EXPECT_THAT(settle(args, config).watchlist, testing::ElementsAre("TSLA", "ETH-USD"));
+  args.symbols = {"aapl", "btc-usd"};
+  EXPECT_THAT(settle(args, config).watchlist, testing::ElementsAre("AAPL", "BTC-USD"));
+}
 
 TEST(Startup, PollIntervalHasAFloorOfTwoSecondsAndADefaultOfFifteen) {
   struct Case {
     std::optional<std::uint64_t> arg, file;
     long long seconds;
   };
-  const Case cases[] = {{std::nullopt, std::nullopt, 15}, {0, std::nullopt, 2},  {1, std::nullopt, 2},
-                        {2, std::nullopt, 2},            {std::nullopt, 0, 2},  {std::nullopt, 60, 60},
-                        {30, 60, 30},                    {std::numeric_limits<std::uint64_t>::max(), std::nullopt,
-                                                          std::chrono::seconds::max().count()}};
+  const Case cases[] = {{std::nullopt, std::nullopt, 15},
+                        {0, std::nullopt, 2},
+                        {1, std::nullopt, 2},
+                        {2, std::nullopt, 2},
+                        {std::nullopt, 0, 2},
+                        {std::nullopt, 60, 60},
+                        {30, 60, 30},
+                        {std::numeric_limits<std::uint64_t>::max(), std::nullopt,
+                         std::chrono::seconds::max().count()}};
   for (const auto& c : cases) {
     Args args;
     args.every = c.arg;
     config::Config config;
     config.every = c.file;
-    EXPECT_EQ(pick_poll_interval(args, config).count(), c.seconds);
+    EXPECT_EQ(settle(args, config).every.count(), c.seconds);
   }
 }
 
 TEST(Startup, RangeAndIntervalPrecedence) {
   config::Config config;
   Args args;
-  EXPECT_EQ(pick_range(args, config), market::Range::D1);
-  EXPECT_EQ(pick_interval(args, config), market::Interval::M5);
+  EXPECT_EQ(settle(args, config).period.range, market::Range::D1);
+  EXPECT_EQ(settle(args, config).period.interval, market::Interval::M5);
   config.range = "1D";
   config.interval = "1D";
-  EXPECT_EQ(pick_range(args, config), market::Range::D1);
-  EXPECT_EQ(pick_interval(args, config), market::Interval::D1);
+  EXPECT_EQ(settle(args, config).period.range, market::Range::D1);
+  EXPECT_EQ(settle(args, config).period.interval, market::Interval::D1);
   config.range = "6MO";
-  EXPECT_EQ(pick_range(args, config), market::Range::Mo6);
+  EXPECT_EQ(settle(args, config).period.range, market::Range::Mo6);
   config.range = "week";
   config.interval = "7m";
-  EXPECT_EQ(pick_range(args, config), market::Range::D1);
-  EXPECT_EQ(pick_interval(args, config), market::Interval::M5);
+  EXPECT_EQ(settle(args, config).period.range, market::Range::D1);
+  EXPECT_EQ(settle(args, config).period.interval, market::Interval::M5);
   args.range = market::Range::Y2;
   args.interval = market::Interval::M1;
-  EXPECT_EQ(pick_range(args, config), market::Range::Y2);
-  EXPECT_EQ(pick_interval(args, config), market::Interval::M1);
+  EXPECT_EQ(settle(args, config).period.range, market::Range::Y2);
+  EXPECT_EQ(settle(args, config).period.interval, market::Interval::M1);
 }
 
 TEST(Startup, SourceNameIsTakenAsWritten) {
   Args args;
   config::Config config;
-  EXPECT_EQ(pick_source_name(args, config), "yahoo");
+  EXPECT_EQ(settle(args, config).source_name, "yahoo");
   config.source = "Finnhub";
-  EXPECT_EQ(pick_source_name(args, config), "Finnhub");
+  EXPECT_EQ(settle(args, config).source_name, "Finnhub");
   args.source = "YF";
-  EXPECT_EQ(pick_source_name(args, config), "YF");
+  EXPECT_EQ(settle(args, config).source_name, "YF");
 }
 
 TEST(Startup, FatalErrorsListTheirCauses) {

@@ -13,7 +13,9 @@ config::Resolved resolve_text(std::string_view text,
                               const std::optional<std::string>& theme_arg = std::nullopt) {
   auto parsed = config::parse(text, "test.toml");
   EXPECT_TRUE(parsed.has_value()) << parsed.error().full_text();
-  return config::resolve(parsed.value_or(config::Config{}), theme_arg);
+  config::CommandLine command_line;
+  command_line.theme = theme_arg;
+  return config::resolve(parsed.value_or(config::Config{}), command_line);
 }
 
 }  // namespace
@@ -22,11 +24,12 @@ TEST(ConfigResolve, EmptyFileGivesEveryDefaultSilently) {
   const config::Resolved r = resolve_text("");
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.chart.presets, config::default_presets());
-  EXPECT_THAT(r.chart.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5},
-                                     config::Period{market::Range::D5, market::Interval::M15},
-                                     config::Period{market::Range::Mo1, market::Interval::M60},
-                                     config::Period{market::Range::Mo6, market::Interval::D1},
-                                     config::Period{market::Range::Y1, market::Interval::D1}));
+  EXPECT_THAT(r.chart.presets,
+              ElementsAre(config::Period{market::Range::D1, market::Interval::M5},
+                          config::Period{market::Range::D5, market::Interval::M15},
+                          config::Period{market::Range::Mo1, market::Interval::M60},
+                          config::Period{market::Range::Mo6, market::Interval::D1},
+                          config::Period{market::Range::Y1, market::Interval::D1}));
   EXPECT_EQ(r.chart.sma_fast, 20u);
   EXPECT_EQ(r.chart.sma_slow, 100u);
   EXPECT_EQ(r.chart.rsi_period, 14u);
@@ -36,7 +39,7 @@ TEST(ConfigResolve, EmptyFileGivesEveryDefaultSilently) {
   EXPECT_TRUE(r.chart.rsi);
   EXPECT_EQ(r.keymap, Keymap::defaults());
   EXPECT_EQ(r.ttl, std::chrono::seconds(300));
-  EXPECT_EQ(r.default_view, 0u);
+  EXPECT_EQ(r.default_view, ViewId::Split);
   EXPECT_EQ(r.news_layout, config::NewsLayout::Side);
   EXPECT_EQ(r.news_scope, config::NewsScope::Ticker);
   EXPECT_EQ(r.news_min_score, 7);
@@ -71,7 +74,7 @@ presets = [["1Y", "1D"], ["1d", "1m"], ["1y", "1d"]]
 preset = "Nord"
 )");
   EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
-  EXPECT_EQ(r.default_view, 3u);
+  EXPECT_EQ(r.default_view, ViewId::Chart);
   EXPECT_EQ(r.news_layout, config::NewsLayout::Stacked);
   EXPECT_EQ(r.news_scope, config::NewsScope::Trending);
   EXPECT_EQ(r.theme.borders, Borders::Plain);
@@ -86,9 +89,10 @@ preset = "Nord"
   EXPECT_EQ(r.chart.rsi_period, 100u);
   EXPECT_EQ(r.chart.right_margin_pct, 0);
   // Duplicates stay in the cycle.
-  EXPECT_THAT(r.chart.presets, ElementsAre(config::Period{market::Range::Y1, market::Interval::D1},
-                                     config::Period{market::Range::D1, market::Interval::M1},
-                                     config::Period{market::Range::Y1, market::Interval::D1}));
+  EXPECT_THAT(r.chart.presets,
+              ElementsAre(config::Period{market::Range::Y1, market::Interval::D1},
+                          config::Period{market::Range::D1, market::Interval::M1},
+                          config::Period{market::Range::Y1, market::Interval::D1}));
   EXPECT_EQ(r.theme_name, "nord");
   Theme nord = presets::entry("nord")->theme;
   nord.borders = Borders::Plain;
@@ -108,7 +112,7 @@ TEST(ConfigResolve, EveryWarningText) {
        [](const auto& r) {
          EXPECT_EQ(r.news_min_score, 7);
          EXPECT_EQ(r.insider_min_score, 4);
-         EXPECT_EQ(r.default_view, 0u);
+         EXPECT_EQ(r.default_view, ViewId::Split);
        }},
       {"[ui]\ninsider_min_score = 11",
        {"[ui] insider_min_score: 11 is outside 1..=10, keeping 4"},
@@ -119,7 +123,7 @@ TEST(ConfigResolve, EveryWarningText) {
       {"[ui]\ndefault_view = \"Graph\"",
        {"[ui] default_view: unknown \"Graph\" (one of split, news, table, chart, insider), keeping "
         "split"},
-       [](const auto& r) { EXPECT_EQ(r.default_view, 0u); }},
+       [](const auto& r) { EXPECT_EQ(r.default_view, ViewId::Split); }},
       {"[ui]\nnews_layout = \"Grid\"",
        {"[ui] news_layout: unknown \"grid\" (side or stacked), keeping side"},
        [](const auto& r) { EXPECT_EQ(r.news_layout, config::NewsLayout::Side); }},
@@ -147,7 +151,8 @@ TEST(ConfigResolve, EveryWarningText) {
       {"[chart]\npresets = [[\"1D\", \"5M\"], [\"2d\", \"5m\"]]",
        {"[chart] presets: bad pair [\"2d\", \"5m\"], expected like [\"1d\", \"5m\"]"},
        [](const auto& r) {
-         EXPECT_THAT(r.chart.presets, ElementsAre(config::Period{market::Range::D1, market::Interval::M5}));
+         EXPECT_THAT(r.chart.presets,
+                     ElementsAre(config::Period{market::Range::D1, market::Interval::M5}));
        }},
       {"[chart]\npresets = []",
        {"[chart] presets: no valid pairs, keeping the built-in cycle"},
