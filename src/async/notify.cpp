@@ -47,6 +47,12 @@ void Notify::notify() {
   impl_->permit.try_send(boost::system::error_code{});
 }
 
+bool Notify::take() {
+  bool taken = false;
+  impl_->permit.try_receive([&](boost::system::error_code) { taken = true; });
+  return taken;
+}
+
 Task<void> Notify::wait() { co_await impl_->permit.async_receive(asio::use_awaitable); }
 
 Task<bool> Notify::wait_for(std::chrono::steady_clock::duration timeout) {

@@ -17,6 +17,8 @@ class Notify {
   Notify& operator=(const Notify&) = delete;
 
   void notify();
+  // Takes a stored notification without waiting; false when there was none.
+  bool take();
   // Waits for a notification (or takes the stored one).
   Task<void> wait();
   // Waits until a notification arrives or `timeout` passes; true when notified.
