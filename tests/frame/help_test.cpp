@@ -1,0 +1,123 @@
+#include "ui/help.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame_support.hpp"
+#include "support/test_app.hpp"
+
+namespace {
+
+using frame_test::draw_screen;
+using frame_test::has_modifier;
+using frame_test::text_at;
+using testing_support::TestApp;
+using tui::Modifier;
+
+std::string line_text(const tui::Line& line) {
+  std::string out;
+  for (const auto& span : line.spans) out += span.content;
+  return out;
+}
+
+TEST(HelpLine, ThreeColumnsPaddedByCharacters) {
+  const tui::Line line = ui::help::help_line("↑ k", "move up", "up");
+  ASSERT_EQ(line.spans.size(), 3u);
+  EXPECT_EQ(line.spans[0].content, " ↑ k        ");
+  EXPECT_EQ(line.spans[1].content, "move up" + std::string(32, ' '));
+  EXPECT_EQ(line.spans[2].content, "up");
+  EXPECT_TRUE(tui::contains(line.spans[2].style.add_modifier, Modifier::Dim));
+  EXPECT_FALSE(line.spans[0].style.fg.has_value());
+  EXPECT_FALSE(line.spans[1].style.fg.has_value());
+}
+
+TEST(HelpLines, TheTableWithTheKeysBoundNow) {
+  Keymap keymap;
+  keymap.set_keys(Action::Help, {KeyCombo::function(1), KeyCombo::character('?')});
+  const auto accent = tui::Color::indexed(9);
+  const auto lines = ui::help::help_lines(keymap, accent);
+  ASSERT_EQ(lines.size(), 35u);
+  EXPECT_EQ(line_text(lines[0]), "Global");
+  EXPECT_EQ(lines[0].spans[0].style.fg, accent);
+  EXPECT_TRUE(tui::contains(lines[0].spans[0].style.add_modifier, Modifier::Bold));
+  EXPECT_EQ(line_text(lines[1]), " f1 ?       this help" + std::string(30, ' ') + "help");
+  EXPECT_EQ(line_text(lines[8]), " 1-9        jump to a view" + std::string(25, ' '));
+  EXPECT_EQ(line_text(lines[12]), "");
+  EXPECT_EQ(line_text(lines[13]), "Navigate");
+  EXPECT_EQ(line_text(lines[23]), "News & Insider");
+  EXPECT_EQ(line_text(lines[29]), "Chart");
+  EXPECT_EQ(line_text(lines[34]), " T          previous range and interval preset     prev_preset");
+}
+
+struct HelpWindow : ::testing::Test {
+  TestApp t;
+  app::App& app = *t.app;
+  Theme theme = frame_test::distinct_theme();
+
+  HelpWindow() {
+    app.theme = theme;
+    app.help_open = true;
+  }
+};
+
+TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
+  app.help_scroll = 50;
+  const auto buf = draw_screen(app, 80, 20);
+  // 66 x 18 window at (7, 1); 16 inner lines of 35, so the scroll stops at 19.
+  EXPECT_EQ(app.help_scroll, 19);
+  EXPECT_EQ(text_at(buf, 7, 1, 7), "┌ Keys ");
+  EXPECT_EQ(buf.at(8, 1).fg, theme.accent);
+  EXPECT_EQ(buf.at(7, 1).fg, theme.border);
+  EXPECT_EQ(text_at(buf, 72, 1, 1), "┐");
+  EXPECT_EQ(text_at(buf, 7, 18, 51), "└ remap: [keybindings] in config.toml · esc close ─");
+  EXPECT_TRUE(has_modifier(buf.at(9, 18), Modifier::Dim));
+  EXPECT_EQ(text_at(buf, 72, 18, 1), "┘");
+  EXPECT_EQ(text_at(buf, 6, 10, 1), " ");  // nothing of the window outside it
+  // Scrolled by 19: the page_down line first, the last line of the table at the bottom.
+  EXPECT_EQ(text_at(buf, 8, 2, 40), " pgdn       scroll the article card down");
+  EXPECT_EQ(text_at(buf, 8, 17, 64),
+            " T          previous range and interval preset     prev_preset  ");
+
+  // A smaller offset is left as it is.
+  app.help_scroll = 3;
+  draw_screen(app, 80, 20);
+  EXPECT_EQ(app.help_scroll, 3);
+}
+
+TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {
+  app.help_scroll = 7;
+  const auto buf = draw_screen(app, 100, 50);
+  EXPECT_EQ(app.help_scroll, 0);
+  // 66 x 38 centred in 100 x 50.
+  EXPECT_EQ(text_at(buf, 17, 6, 1), "┌");
+  EXPECT_EQ(text_at(buf, 18, 7, 6), "Global");
+  EXPECT_EQ(text_at(buf, 17, 43, 1), "└");
+}
+
+TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
+  // Under 5 columns the window has width 0: it clears nothing and draws nothing (only the
+  // footer's hints change).
+  const auto with_help = draw_screen(app, 4, 20);
+  EXPECT_EQ(ui::help::window_area(with_help.area(), 35).width, 0);
+  app.help_open = false;
+  const auto without = draw_screen(app, 4, 20);
+  for (int y = 0; y < 19; ++y) EXPECT_EQ(with_help.row_text(y), without.row_text(y)) << y;
+
+  // Every view under both overlays, in frames too small for them: the windows shrink to
+  // nothing and the header and footer keep what fits.
+  app.help_open = true;
+  app.settings.open = true;
+  for (std::size_t v = 0; v < VIEW_COUNT; ++v) {
+    app.view = static_cast<ViewId>(v);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {5, 3}, {20, 2}}) {
+      const auto buf = draw_screen(app, w, h);
+      if (w == 20) {
+        EXPECT_EQ(buf.row_text(0), " ostrel-tui · yahoo ");
+        EXPECT_EQ(buf.row_text(1), " ↑↓ move · ←→ change");
+      }
+    }
+  }
+}
+
+}  // namespace

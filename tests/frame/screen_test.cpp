@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "frame_support.hpp"
+#include "support/env.hpp"
+#include "support/test_app.hpp"
+#include "ui/split.hpp"
+#include "ui/ui.hpp"
+
+namespace {
+
+using frame_test::draw_screen;
+using frame_test::has_modifier;
+using frame_test::text_at;
+using frame_test::trimmed_row;
+using testing_support::TestApp;
+using tui::Modifier;
+
+struct ScreenFixture : ::testing::Test {
+  TestApp t;
+  app::App& app = *t.app;
+  Theme theme = frame_test::distinct_theme();
+
+  ScreenFixture() { app.theme = theme; }
+};
+
+// The column where `needle` starts in row y (in cells), or -1.
+int column_of(const tui::Buffer& buf, int y, std::string_view needle) {
+  for (int x = 0; x < buf.area().width; ++x) {
+    std::string rest;
+    for (int i = x; i < buf.area().width && rest.size() < needle.size(); ++i) {
+      rest += buf.at(i, y).symbol();
+    }
+    if (rest.starts_with(needle)) return x;
+  }
+  return -1;
+}
+
+TEST_F(ScreenFixture, HeaderBeforeTheFirstUpdate) {
+  app.news_enabled = false;
+  const auto buf = draw_screen(app, 160, 10);
+  EXPECT_EQ(trimmed_row(buf, 0),
+            " ostrel-tui · yahoo  1:Split  2:News  3:Table  4:Chart  5:Insider "
+            " · ostrel: no key (s) · loading… · 5m");
+  EXPECT_EQ(buf.at(1, 0).fg, theme.accent);
+  EXPECT_TRUE(has_modifier(buf.at(1, 0), Modifier::Bold));
+  EXPECT_TRUE(has_modifier(buf.at(column_of(buf, 0, "· yahoo"), 0), Modifier::Dim));
+
+  // The current view's tab stands out; the others are dim.
+  const int split = column_of(buf, 0, " 1:Split ");
+  EXPECT_EQ(buf.at(split + 1, 0).fg, theme.accent_text);
+  EXPECT_EQ(buf.at(split + 1, 0).bg, theme.accent);
+  const int news = column_of(buf, 0, " 2:News ");
+  EXPECT_TRUE(has_modifier(buf.at(news + 1, 0), Modifier::Dim));
+  EXPECT_EQ(buf.at(news + 1, 0).bg, tui::Color::reset());
+}
+
+TEST_F(ScreenFixture, HeaderAfterAnUpdateWithAKey) {
+  testing_support::ScopedEnv env;
+  env.set("TZ", "UTC");
+  tzset();
+  app.news_enabled = true;
+  app.view = ViewId::Chart;
+  app.interval = market::Interval::D1;
+  app.last_update = std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
+  const auto buf = draw_screen(app, 160, 10);
+  const std::string header = trimmed_row(buf, 0);
+  EXPECT_TRUE(header.ends_with(" · ostrel ✓ · upd 20:00:07 · 1d")) << header;
+  const int chart = column_of(buf, 0, " 4:Chart ");
+  EXPECT_EQ(buf.at(chart + 1, 0).bg, theme.accent);
+  EXPECT_EQ(buf.at(column_of(buf, 0, " 1:Split ") + 1, 0).bg, tui::Color::reset());
+}
+
+TEST_F(ScreenFixture, FooterShowsTheLiveKeyMap) {
+  app.view = ViewId::Table;
+  auto buf = draw_screen(app, 160, 10);
+  EXPECT_EQ(trimmed_row(buf, 9),
+            " q quit · tab/1-9 view · ↑↓ select · t interval · r refresh · s settings · ? help");
+  EXPECT_TRUE(has_modifier(buf.at(1, 9), Modifier::Dim));
+
+  app.keymap.set_keys(Action::Quit, {KeyCombo::character('x')});
+  app.keymap.set_keys(Action::Up, {KeyCombo::character('w')});
+  app.keymap.set_keys(Action::Down, {KeyCombo::character('z')});
+  app.view = ViewId::Split;
+  buf = draw_screen(app, 160, 10);
+  EXPECT_EQ(trimmed_row(buf, 9),
+            " x quit · tab/1-9 view · w/z select · f scope · c/m/i chart · t interval · r refresh"
+            " · s settings · ? help");
+
+  app.view = ViewId::Chart;
+  buf = draw_screen(app, 160, 10);
+  EXPECT_EQ(trimmed_row(buf, 9),
+            " x quit · tab/1-9 view · w/z select · c style · m sma · i rsi · t interval"
+            " · r refresh · s settings · ? help");
+}
+
+TEST_F(ScreenFixture, OverlaysTakeTheFooter) {
+  app.help_open = true;
+  EXPECT_EQ(trimmed_row(draw_screen(app, 120, 30), 29),
+            " ↑↓/jk scroll · pgup/pgdn page · esc/? close");
+  app.settings.open = true;  // above the help
+  EXPECT_EQ(trimmed_row(draw_screen(app, 120, 30), 29),
+            " ↑↓ move · ←→ change · enter edit/save · esc close");
+}
+
+TEST_F(ScreenFixture, FooterAppendsOneErrorCutTo120Characters) {
+  app.view = ViewId::Table;
+  const std::string hints = footer_line(ui::view(ViewId::Table).hints(), app.keymap);
+  app.symbol_errors["MSFT"] = "HTTP 500: " + std::string(300, 'x');
+  auto buf = draw_screen(app, 300, 10);
+  const int at = column_of(buf, 9, "  MSFT: HTTP 500: xxx");
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(text_at(buf, 0, 9, at), hints);
+  const std::string error = text_at(buf, at, 9, 121);
+  EXPECT_EQ(error, "  MSFT: HTTP 500: " + std::string(101, 'x') + "… ");
+  EXPECT_EQ(buf.at(at + 2, 9).fg, theme.error);
+  EXPECT_TRUE(has_modifier(buf.at(at + 2, 9), Modifier::Bold));
+
+  // Whatever the service sent, no control character reaches a cell.
+  app.symbol_errors["MSFT"] = "bad\x1b[2Jreply\x07";
+  buf = draw_screen(app, 300, 10);
+  for (int x = 0; x < 300; ++x) {
+    for (char c : buf.at(x, 9).symbol()) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+  }
+  EXPECT_NE(column_of(buf, 9, "[2Jreply"), -1);
+}
+
+TEST_F(ScreenFixture, SplitDropsTheNewsPanelBelowSixteenLines) {
+  app.news_enabled = false;  // the panel shows its key text
+  auto buf = frame_test::render_view(ViewId::Split, app, 100, 12);
+  EXPECT_EQ(text_at(buf, 0, 11, 1), "└");  // the watchlist takes the whole height
+  EXPECT_EQ(text_at(buf, 45, 0, 1), "┌");  // the chart the right 55 %
+  EXPECT_EQ(text_at(buf, 44, 0, 1), "┐");
+
+  buf = frame_test::render_view(ViewId::Split, app, 100, 16);
+  EXPECT_EQ(text_at(buf, 0, 7, 1), "└");
+  EXPECT_EQ(text_at(buf, 0, 8, 1), "┌");  // the news panel under both
+  EXPECT_EQ(text_at(buf, 99, 8, 1), "┐");
+  EXPECT_EQ(ui::SplitView::kMinLinesForNews, 16);
+}
+
+TEST(Views, AnswersInTabOrder) {
+  struct Answers {
+    ViewId id;
+    std::string_view title;
+    std::optional<app::FeedKind> feed;
+    bool articles;
+    bool chart;
+  };
+  const std::array<Answers, 5> expected{{
+      {ViewId::Split, "Split", app::FeedKind::News, false, true},
+      {ViewId::News, "News", app::FeedKind::News, true, false},
+      {ViewId::Table, "Table", std::nullopt, false, false},
+      {ViewId::Chart, "Chart", std::nullopt, false, true},
+      {ViewId::Insider, "Insider", app::FeedKind::Insider, true, false},
+  }};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const ui::View& v = *ui::VIEWS[i];
+    SCOPED_TRACE(expected[i].title);
+    EXPECT_EQ(v.id(), expected[i].id);
+    EXPECT_EQ(v.title(), expected[i].title);
+    EXPECT_EQ(v.feed_shown(), expected[i].feed);
+    EXPECT_EQ(v.navigates_articles(), expected[i].articles);
+    EXPECT_EQ(v.has_chart_panel(), expected[i].chart);
+  }
+}
+
+TEST(FooterLine, FixedKeysAndActionLabels) {
+  const Keymap keymap;
+  const std::vector<ui::Hint> hints{
+      {{}, "1-9", "view"},
+      {{Action::ScoreUp, Action::ScoreDown}, "", "score"},
+      {{Action::Left, Action::Right}, "", "ticker"},
+  };
+  EXPECT_EQ(ui::footer_line(hints, keymap), " 1-9 view · +- score · ←→ ticker");
+  EXPECT_EQ(ui::footer_line({}, keymap), "");
+}
+
+TEST(Ellipsize, CountsCharactersNotBytesOrCells) {
+  struct Case {
+    std::string_view text;
+    std::size_t max;
+    std::string_view expected;
+  };
+  for (const auto& c : {
+           Case{"abcdef", 4, "abc…"},
+           Case{"abcd", 4, "abcd"},
+           Case{"abcdef", 0, "abcdef"},
+           Case{"", 3, ""},
+           Case{"ab", 1, "…"},
+           Case{"éééé", 3, "éé…"},
+           Case{"日本語テキスト", 4, "日本語…"},
+           Case{"日本語", 3, "日本語"},
+       }) {
+    EXPECT_EQ(ui::ellipsize(c.text, c.max), c.expected) << c.text << " / " << c.max;
+  }
+}
+
+}  // namespace
