@@ -1,6 +1,10 @@
 #include "app/app.hpp"
 
+#include <algorithm>
 #include <utility>
+
+#include "async/notify.hpp"
+#include "ui/ui.hpp"
 
 namespace app {
 
@@ -36,6 +40,53 @@ App::App(AppInputs inputs)
     open_settings();
     settings.welcome = true;
   }
+}
+
+}  // namespace app
+
+namespace app {
+
+ViewId App::view_id(std::size_t index) const { return ui::VIEWS[index]->id(); }
+std::optional<FeedKind> App::feed_shown() const { return ui::view(view).feed_shown(); }
+bool App::navigates_articles() const { return ui::view(view).navigates_articles(); }
+bool App::has_chart_panel() const { return ui::view(view).has_chart_panel(); }
+
+void App::set_theme(std::string_view preset) {
+  std::vector<std::string> dropped_warnings;
+  auto choice = Theme::resolve(config.theme, std::string(preset), dropped_warnings);
+  const Borders borders = theme.borders;  // a preset's colours only, not its line set
+  theme = choice.theme;
+  theme.borders = borders;
+  theme_name = std::move(choice.preset);
+}
+
+void App::manual_refresh() {
+  wake->notify();
+  if (const auto feed = active_feed()) {
+    feeds.erase(feed->key);
+    feed_errors.erase(feed->key);
+  }
+}
+
+std::optional<bool> App::price_flash_dir(const std::string& symbol) const {
+  const auto flash = flashes.find(symbol);
+  if (flash == flashes.end()) return std::nullopt;
+  const auto elapsed = std::max(now() - flash->second.first, Instant::duration::zero());
+  if (elapsed < std::chrono::milliseconds(1500)) return flash->second.second;
+  return std::nullopt;
+}
+
+void App::step_preset(int step) {
+  const auto& presets = chart.presets;
+  const auto count = static_cast<std::ptrdiff_t>(presets.size());
+  const auto current = std::find(presets.begin(), presets.end(), market::Period{range, interval});
+  std::ptrdiff_t next = step > 0 ? 0 : count - 1;
+  if (current != presets.end()) next = ((current - presets.begin() + step) % count + count) % count;
+  const market::Period chosen = presets[static_cast<std::size_t>(next)];
+  range = chosen.range;
+  interval = chosen.interval;
+  period->replace(chosen);
+  wake->notify();
 }
 
 }  // namespace app

@@ -180,6 +180,16 @@ class App {
   void apply_settings(config::Config next);
 
  private:
+  bool card_key(const tui::KeyEvent& key);
+  bool help_key(const tui::KeyEvent& key);
+  bool main_key(const tui::KeyEvent& key);
+  // Performs a main-mode action; false when the program must quit.
+  bool perform(Action action);
+  void switch_view(ViewId next);
+  void move_up(bool articles);
+  void move_down(bool articles);
+  void step_symbol(int step);
+  void open_selected_article();
   void apply_data(poller::Data data);
   void apply_feed(poller::Feed feed);
   void apply_more_error(poller::MoreError error);

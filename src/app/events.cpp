@@ -13,8 +13,12 @@ namespace app {
 namespace {
 
 // The larger or smaller of two prices where a NaN counts as missing.
-double max_known(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); }
-double min_known(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); }
+double max_known(double a, double b) {
+  return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
+}
+double min_known(double a, double b) {
+  return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b);
+}
 
 // The last candle follows the live price between fetches of the candle series.
 void patch_last_candle(market::TickerData& data) {

@@ -1,23 +1,134 @@
+// App::new, chart period presets, themes and the manual refresh.
+
 #include <gtest/gtest.h>
 
 #include "support/test_app.hpp"
+#include "theme/presets.hpp"
 
 namespace {
 
+using market::Interval;
+using market::Period;
+using market::Range;
 using testing_support::TestApp;
+using testing_support::TestAppOptions;
+
+void press(TestApp& t, Action action) {
+  t.app->handle_key(testing_support::key_for(t.app->keymap, action));
+}
 
 TEST(AppNew, StartsFromItsInputs) {
+  TestApp t([] {
+    TestAppOptions o;
+    o.adjust = [](app::AppInputs& in) {
+      in.resolved.default_view = ViewId::Chart;
+      in.resolved.news_scope = config::NewsScope::Market;
+      in.resolved.chart.style = config::ChartStyle::Line;
+      in.resolved.chart.rsi = false;
+      in.initial_period = Period{Range::D5, Interval::M15};
+    };
+    return o;
+  }());
+  const auto& a = *t.app;
+  EXPECT_EQ(a.symbols, (std::vector<std::string>{"AAPL", "MSFT", "NVDA"}));
+  EXPECT_EQ(a.view, ViewId::Chart);
+  EXPECT_EQ(a.scope, config::NewsScope::Market);
+  EXPECT_TRUE(a.line_chart);
+  EXPECT_TRUE(a.show_sma);
+  EXPECT_FALSE(a.show_rsi);
+  EXPECT_EQ(a.range, Range::D5);
+  EXPECT_EQ(a.interval, Interval::M15);
+  EXPECT_EQ(a.selected, 0u);
+  EXPECT_FALSE(a.help_open || a.card_open || a.settings.open);
+  EXPECT_TRUE(a.tickers.empty() && a.feeds.empty() && a.in_flight.empty());
+  EXPECT_FALSE(a.last_update.has_value());
+}
+
+TEST(AppNew, WithoutAConfigurationFileTheSettingsGreet) {
+  TestApp t(TestAppOptions{.open_settings = true});
+  EXPECT_TRUE(t.app->settings.open);
+  EXPECT_TRUE(t.app->settings.welcome);
+}
+
+TEST(Presets, StepThroughTheListAndTellThePoller) {
+  const std::vector<Period> list{
+      {Range::D1, Interval::M5}, {Range::D5, Interval::M15}, {Range::Y1, Interval::D1}};
+  struct Case {
+    const char* name;
+    Period current;
+    Action action;
+    Period expected;
+  };
+  const Case cases[] = {
+      {"next", list[0], Action::NextPreset, list[1]},
+      {"next wraps", list[2], Action::NextPreset, list[0]},
+      {"prev wraps", list[0], Action::PrevPreset, list[2]},
+      {"next off the list takes the first",
+       {Range::Mo3, Interval::M1},
+       Action::NextPreset,
+       list[0]},
+      {"prev off the list takes the last", {Range::Mo3, Interval::M1}, Action::PrevPreset, list[2]},
+  };
+  for (const auto& c : cases) {
+    TestApp t([&] {
+      TestAppOptions o;
+      o.adjust = [&](app::AppInputs& in) {
+        in.resolved.chart.presets = list;
+        in.initial_period = c.current;
+      };
+      return o;
+    }());
+    t.app->view = ViewId::Table;  // works in every view
+    press(t, c.action);
+    EXPECT_EQ((Period{t.app->range, t.app->interval}), c.expected) << c.name;
+    EXPECT_EQ(t.app->period->read(), c.expected) << c.name;
+    EXPECT_TRUE(t.woken()) << c.name;
+  }
+}
+
+TEST(Themes, StepKeepsBordersAndTheFilesOverrides) {
+  TestApp t([] {
+    TestAppOptions o;
+    o.adjust = [](app::AppInputs& in) {
+      in.config.theme = std::map<std::string, std::string>{{"up", "#010203"}};
+      in.resolved.theme.borders = Borders::Plain;
+    };
+    return o;
+  }());
+  press(t, Action::NextTheme);
+  EXPECT_EQ(t.app->theme_name, presets::step_preset("default", 1));
+  EXPECT_EQ(t.app->theme.borders, Borders::Plain);
+  EXPECT_EQ(t.app->theme.up, tui::Color::rgb(1, 2, 3));
+  EXPECT_EQ(t.app->theme.down, presets::entry(t.app->theme_name)->theme.down);
+
+  press(t, Action::PrevTheme);
+  press(t, Action::PrevTheme);
+  EXPECT_EQ(t.app->theme_name, presets::ALL.back().name);
+
+  t.app->set_theme("  NORD ");
+  EXPECT_EQ(t.app->theme_name, "nord") << "the canonical name";
+}
+
+TEST(Refresh, WakesThePollerAndDropsOnlyTheActiveFeed) {
   TestApp t;
-  const auto& app = *t.app;
-  EXPECT_EQ(app.symbols, (std::vector<std::string>{"AAPL", "MSFT", "NVDA"}));
-  EXPECT_EQ(app.selected, 0u);
-  EXPECT_EQ(app.article, 0u);
-  EXPECT_FALSE(app.help_open);
-  EXPECT_FALSE(app.card_open);
-  EXPECT_FALSE(app.settings.open);
-  EXPECT_TRUE(app.tickers.empty());
-  EXPECT_TRUE(app.news_enabled);
-  EXPECT_FALSE(app.last_update.has_value());
+  t.deliver(testing_support::feed_page("AAPL", {"a"}, std::nullopt, 7));
+  t.deliver(testing_support::feed_page("MSFT", {"b"}, std::nullopt, 7));
+  t.app->seen["AAPL"].insert("a");
+  t.app->manual_refresh();
+  EXPECT_TRUE(t.woken());
+  EXPECT_FALSE(t.app->feeds.contains("AAPL"));
+  EXPECT_TRUE(t.app->feeds.contains("MSFT"));
+  EXPECT_TRUE(t.app->seen.at("AAPL").contains("a")) << "seen sets are never pruned";
+}
+
+TEST(Refresh, WithoutAFeedOnScreenOnlyWakes) {
+  TestApp t;
+  t.app->view = ViewId::Table;
+  t.deliver(testing_support::feed_page("AAPL", {"a"}, std::nullopt, 7));
+  t.app->manual_refresh();
+  EXPECT_TRUE(t.woken());
+  EXPECT_FALSE(t.woken()) << "one permit";
+  EXPECT_TRUE(t.app->feeds.contains("AAPL"));
 }
 
 }  // namespace

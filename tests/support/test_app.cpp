@@ -78,6 +78,11 @@ tui::KeyEvent named_key(tui::KeyCode::Kind kind, tui::KeyModifiers mods) {
   return tui::KeyEvent{tui::KeyCode::of(kind), mods, tui::KeyEventKind::Press};
 }
 
+tui::KeyEvent key_for(const Keymap& keymap, Action action) {
+  const KeyCombo combo = keymap.keys(action).at(0);
+  return tui::KeyEvent{combo.code, combo.mods, tui::KeyEventKind::Press};
+}
+
 ostrel::Article make_article(std::string uid, std::string title, std::string url) {
   ostrel::Article article;
   article.original.uid = std::move(uid);

@@ -1,0 +1,99 @@
+// Key dispatch: Ctrl+C everywhere, then the first open mode (settings screen, article card,
+// key help) takes the key, else the main mode's fixed keys and key-map actions.
+
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "app/scroll.hpp"
+
+namespace app {
+
+namespace {
+
+using Kind = tui::KeyCode::Kind;
+
+bool is_char(const tui::KeyEvent& key, char32_t c) {
+  return key.code.kind == Kind::Char && key.code.ch == c;
+}
+
+// The scroll change of up/down/page_up/page_down in an overlay; 0 for any other action.
+int scroll_delta(Action action) {
+  switch (action) {
+    case Action::Up:
+      return -1;
+    case Action::Down:
+      return 1;
+    case Action::PageUp:
+      return -10;
+    case Action::PageDown:
+      return 10;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool App::handle_key(const tui::KeyEvent& key) {
+  if (key.kind != tui::KeyEventKind::Press) return true;
+  if (is_char(key, U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) return false;
+  if (settings.open) return settings_key(key);
+  if (card_open) return card_key(key);
+  if (help_open) return help_key(key);
+  return main_key(key);
+}
+
+bool App::card_key(const tui::KeyEvent& key) {
+  const auto action = key.code.kind == Kind::Esc ? std::optional(Action::Card)
+                                                 : keymap.lookup(keymap::from_key_event(key));
+  if (!action) return true;
+  if (*action == Action::Quit) return false;
+  if (*action == Action::Card) {
+    card_open = false;
+    card_scroll = 0;
+  } else if (*action == Action::Open) {
+    open_selected_article();
+  } else if (const int delta = scroll_delta(*action)) {
+    card_scroll = scrolled(card_scroll, delta);
+  }
+  return true;
+}
+
+bool App::help_key(const tui::KeyEvent& key) {
+  const auto action = key.code.kind == Kind::Esc ? std::optional(Action::Help)
+                                                 : keymap.lookup(keymap::from_key_event(key));
+  if (!action) return true;
+  if (*action == Action::Quit) return false;
+  if (*action == Action::Help) {
+    help_open = false;
+    help_scroll = 0;
+  } else if (const int delta = scroll_delta(*action)) {
+    help_scroll = scrolled(help_scroll, delta);
+  }
+  return true;
+}
+
+bool App::main_key(const tui::KeyEvent& key) {
+  if (key.code.kind == Kind::Esc) return false;
+  if (key.code.kind == Kind::Char && key.code.ch >= U'1' && key.code.ch <= U'9') {
+    const std::size_t index = key.code.ch - U'1';
+    if (index < VIEW_COUNT) switch_view(static_cast<ViewId>(index));
+    return true;
+  }
+  const auto action = keymap.lookup(keymap::from_key_event(key));
+  return !action || perform(*action);
+}
+
+void App::switch_view(ViewId next) {
+  if (next == view) return;
+  view = next;
+  article = 0;
+  detail_scroll = 0;
+}
+
+void App::open_selected_article() {
+  const auto* articles = visible_articles();
+  if (articles && article < articles->size()) opener(article_url((*articles)[article]));
+}
+
+}  // namespace app

@@ -1,0 +1,288 @@
+// Key presses against the application state: each case starts from a fresh App, arranges a
+// situation, presses keys and states exactly which fields must differ afterwards (every other
+// field of the snapshot must stay as it was).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <variant>
+
+#include "support/test_app.hpp"
+
+namespace {
+
+using testing_support::char_key;
+using testing_support::named_key;
+using testing_support::TestApp;
+using Kind = tui::KeyCode::Kind;
+
+struct Snapshot {
+  ViewId view;
+  std::size_t selected;
+  std::size_t article;
+  std::uint16_t detail_scroll;
+  bool help_open;
+  std::uint16_t help_scroll;
+  bool card_open;
+  std::uint16_t card_scroll;
+  bool line_chart;
+  bool show_sma;
+  config::NewsScope scope;
+  config::NewsLayout layout;
+  bool settings_open;
+  bool running;
+  bool operator==(const Snapshot&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
+  return out << "view " << int(s.view) << " selected " << s.selected << " article " << s.article
+             << " detail " << s.detail_scroll << " help " << s.help_open << "/" << s.help_scroll
+             << " card " << s.card_open << "/" << s.card_scroll << " line " << s.line_chart
+             << " sma " << s.show_sma << " scope " << int(s.scope) << " layout " << int(s.layout)
+             << " settings " << s.settings_open << " running " << s.running;
+}
+
+Snapshot snapshot(const app::App& a, bool running) {
+  return {a.view,        a.selected,  a.article,       a.detail_scroll, a.help_open,
+          a.help_scroll, a.card_open, a.card_scroll,   a.line_chart,    a.show_sma,
+          a.scope,       a.layout,    a.settings.open, running};
+}
+
+using Press = std::variant<Action, tui::KeyEvent>;
+
+struct KeyCase {
+  const char* name;
+  std::function<void(TestApp&)> arrange;
+  std::vector<Press> presses;
+  std::function<void(Snapshot&)> expect;
+};
+
+void view(TestApp& t, ViewId id) { t.app->view = id; }
+
+// A stored news feed for the selected symbol with `count` articles.
+void with_articles(TestApp& t, std::size_t count) {
+  std::vector<std::string> uids;
+  for (std::size_t i = 0; i < count; ++i) uids.push_back("u" + std::to_string(i));
+  t.deliver(testing_support::feed_page("AAPL", uids, std::nullopt, 7));
+}
+
+const KeyCase kCases[] = {
+    {"digit 5 opens Insider",
+     nullptr,
+     {char_key(U'5')},
+     [](Snapshot& s) { s.view = ViewId::Insider; }},
+    {"digit 6 is ignored", nullptr, {char_key(U'6')}, nullptr},
+    {"digit 9 is ignored", nullptr, {char_key(U'9')}, nullptr},
+    {"digit with a modifier still switches",
+     nullptr,
+     {char_key(U'3', tui::KeyModifiers::Alt)},
+     [](Snapshot& s) { s.view = ViewId::Table; }},
+    {"the current view's digit keeps the article",
+     [](TestApp& t) {
+       view(t, ViewId::News);
+       t.app->article = 3;
+       t.app->detail_scroll = 4;
+     },
+     {char_key(U'2')},
+     nullptr},
+    {"another view's digit resets article and detail",
+     [](TestApp& t) {
+       view(t, ViewId::News);
+       t.app->article = 3;
+       t.app->detail_scroll = 4;
+     },
+     {char_key(U'1')},
+     [](Snapshot& s) {
+       s.view = ViewId::Split;
+       s.article = 0;
+       s.detail_scroll = 0;
+     }},
+    {"a released key does nothing",
+     nullptr,
+     {tui::KeyEvent{tui::KeyCode::character(U'2'), tui::KeyModifiers::None,
+                    tui::KeyEventKind::Release}},
+     nullptr},
+    {"next_view wraps from Insider to Split",
+     [](TestApp& t) { view(t, ViewId::Insider); },
+     {Action::NextView},
+     [](Snapshot& s) { s.view = ViewId::Split; }},
+    {"prev_view wraps from Split to Insider",
+     nullptr,
+     {Action::PrevView},
+     [](Snapshot& s) { s.view = ViewId::Insider; }},
+    {"Esc in the main mode quits",
+     nullptr,
+     {named_key(Kind::Esc)},
+     [](Snapshot& s) { s.running = false; }},
+    {"quit quits", nullptr, {Action::Quit}, [](Snapshot& s) { s.running = false; }},
+    {"Esc closes help, scroll back to 0",
+     nullptr,
+     {Action::Help, Action::PageDown, named_key(Kind::Esc)},
+     nullptr},
+    {"a second Esc quits",
+     nullptr,
+     {Action::Help, named_key(Kind::Esc), named_key(Kind::Esc)},
+     [](Snapshot& s) { s.running = false; }},
+    {"help scrolls and saturates at 0",
+     nullptr,
+     {Action::Help, Action::PageDown, Action::Down, Action::Up, Action::Up},
+     [](Snapshot& s) {
+       s.help_open = true;
+       s.help_scroll = 9;
+     }},
+    {"help below 0 stays at 0",
+     nullptr,
+     {Action::Help, Action::PageUp},
+     [](Snapshot& s) { s.help_open = true; }},
+    {"help ignores view switching",
+     nullptr,
+     {Action::Help, Action::NextView, char_key(U'3')},
+     [](Snapshot& s) { s.help_open = true; }},
+    {"help's own key closes it", nullptr, {Action::Help, Action::Down, Action::Help}, nullptr},
+    {"quit from help quits",
+     nullptr,
+     {Action::Help, Action::Quit},
+     [](Snapshot& s) {
+       s.help_open = true;
+       s.running = false;
+     }},
+    {"Ctrl+C quits from help",
+     nullptr,
+     {Action::Help, char_key(U'c', tui::KeyModifiers::Ctrl)},
+     [](Snapshot& s) {
+       s.help_open = true;
+       s.running = false;
+     }},
+    {"Ctrl+C quits from the settings screen",
+     [](TestApp& t) { t.app->settings.open = true; },
+     {char_key(U'c', tui::KeyModifiers::Ctrl)},
+     [](Snapshot& s) { s.running = false; }},
+    {"the card ignores next_view",
+     [](TestApp& t) {
+       view(t, ViewId::News);
+       with_articles(t, 2);
+       t.app->card_open = true;
+     },
+     {Action::NextView, char_key(U'1')},
+     nullptr},
+    {"the card scrolls, and Esc closes it with scroll 0",
+     [](TestApp& t) {
+       view(t, ViewId::News);
+       with_articles(t, 2);
+     },
+     {Action::Card, Action::PageDown, Action::Down},
+     [](Snapshot& s) {
+       s.card_open = true;
+       s.card_scroll = 11;
+     }},
+    {"Esc closes the card",
+     [](TestApp& t) {
+       view(t, ViewId::News);
+       with_articles(t, 2);
+     },
+     {Action::Card, Action::Down, named_key(Kind::Esc)},
+     nullptr},
+    {"card needs a visible article",
+     [](TestApp& t) { view(t, ViewId::News); },
+     {Action::Card},
+     nullptr},
+    {"card is for article views only",
+     [](TestApp& t) { with_articles(t, 2); },
+     {Action::Card},
+     nullptr},
+    {"down on the last row stays",
+     [](TestApp& t) {
+       view(t, ViewId::Table);
+       t.app->selected = 2;
+     },
+     {Action::Down},
+     nullptr},
+    {"up on row 0 stays", [](TestApp& t) { view(t, ViewId::Table); }, {Action::Up}, nullptr},
+    {"Split moves the watchlist, not the article",
+     [](TestApp& t) { t.app->article = 4; },
+     {Action::Down, Action::Down},
+     [](Snapshot& s) { s.selected = 2; }},
+    {"News moves the article and resets the detail",
+     [](TestApp& t) {
+       view(t, ViewId::News);
+       with_articles(t, 3);
+       t.app->detail_scroll = 5;
+     },
+     {Action::Down, Action::Down, Action::Down},
+     [](Snapshot& s) {
+       s.article = 2;
+       s.detail_scroll = 0;
+     }},
+    {"right picks the next symbol in an article view",
+     [](TestApp& t) {
+       view(t, ViewId::News);
+       t.app->article = 2;
+     },
+     {Action::Right, Action::Right, Action::Right},
+     [](Snapshot& s) {
+       s.selected = 2;
+       s.article = 0;
+     }},
+    {"left and right do nothing in the Table view",
+     [](TestApp& t) { view(t, ViewId::Table); },
+     {Action::Right},
+     nullptr},
+    {"page_down scrolls the News detail",
+     [](TestApp& t) { view(t, ViewId::News); },
+     {Action::PageDown, Action::PageDown, Action::PageUp},
+     [](Snapshot& s) { s.detail_scroll = 10; }},
+    {"page_down outside News does nothing", nullptr, {Action::PageDown}, nullptr},
+    {"cycle_scope in Split, which shows news",
+     nullptr,
+     {Action::CycleScope, Action::CycleScope},
+     [](Snapshot& s) { s.scope = config::NewsScope::Trending; }},
+    {"cycle_scope wraps back to Ticker",
+     nullptr,
+     {Action::CycleScope, Action::CycleScope, Action::CycleScope},
+     nullptr},
+    {"cycle_scope is not for Insider",
+     [](TestApp& t) { view(t, ViewId::Insider); },
+     {Action::CycleScope},
+     nullptr},
+    {"cycle_layout in News",
+     [](TestApp& t) { view(t, ViewId::News); },
+     {Action::CycleLayout},
+     [](Snapshot& s) { s.layout = config::NewsLayout::Stacked; }},
+    {"cycle_layout in Split does nothing", nullptr, {Action::CycleLayout}, nullptr},
+    {"chart_style and toggle_sma with a chart panel",
+     [](TestApp& t) { view(t, ViewId::Chart); },
+     {Action::ChartStyle, Action::ToggleSma},
+     [](Snapshot& s) {
+       s.line_chart = !s.line_chart;
+       s.show_sma = !s.show_sma;
+     }},
+    {"chart keys without a chart panel do nothing",
+     [](TestApp& t) { view(t, ViewId::Table); },
+     {Action::ChartStyle, Action::ToggleSma},
+     nullptr},
+};
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, ChangesExactlyWhatItShould) {
+  const KeyCase& c = GetParam();
+  TestApp t;
+  if (c.arrange) c.arrange(t);
+  Snapshot expected = snapshot(*t.app, true);
+  if (c.expect) c.expect(expected);
+
+  bool running = true;
+  for (const Press& press : c.presses) {
+    const tui::KeyEvent key = std::holds_alternative<Action>(press)
+                                  ? testing_support::key_for(t.app->keymap, std::get<Action>(press))
+                                  : std::get<tui::KeyEvent>(press);
+    running = t.app->handle_key(key);
+    if (!running) break;
+  }
+  EXPECT_EQ(snapshot(*t.app, running), expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, KeyTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The link behind `open` and the hand-over to the desktop's opener.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/env.hpp"
+#include "support/process.hpp"
+#include "support/test_app.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::make_article;
+using testing_support::TestApp;
+
+TEST(ArticleUrl, TagsTheLinkOnce) {
+  struct Case {
+    const char* url;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"https://a.example/x", "https://a.example/x?utm_source=ostrel-tui"},
+      {"https://a.example/x?p=1", "https://a.example/x?p=1&utm_source=ostrel-tui"},
+      {"https://a.example/x?p=1#top", "https://a.example/x?p=1&utm_source=ostrel-tui#top"},
+      {"https://a.example/x#frag?not-a-query",
+       "https://a.example/x?utm_source=ostrel-tui#frag?not-a-query"},
+      {"https://a.example/x?utm_source=feed#s", "https://a.example/x?utm_source=feed#s"},
+      {"", "?utm_source=ostrel-tui"},
+  };
+  TestApp t;
+  t.app->view = ViewId::Insider;
+  for (const auto& c : cases) {
+    EXPECT_EQ(t.app->article_url(make_article("u", "Title", c.url)), c.expected) << c.url;
+  }
+}
+
+TEST(ArticleUrl, NewsViewPrefersTheServicesPageUnlessOriginalIsConfigured) {
+  TestApp t;
+  auto article = make_article("u1", "Apple beats estimates", "https://pub.example/story");
+  article.original.time_published = "2024-03-05T14:00:00Z";
+  const auto service_page = article.ostrel_url();
+  ASSERT_TRUE(service_page.has_value());
+
+  t.app->view = ViewId::News;
+  EXPECT_EQ(t.app->article_url(article), *service_page + "?utm_source=ostrel-tui");
+  t.app->config.news_open = "original";
+  EXPECT_EQ(t.app->article_url(article), "https://pub.example/story?utm_source=ostrel-tui");
+  t.app->config.news_open = "ostrel";
+  t.app->view = ViewId::Insider;
+  EXPECT_EQ(t.app->article_url(article), "https://pub.example/story?utm_source=ostrel-tui")
+      << "only the News view links to the service";
+
+  t.app->view = ViewId::News;
+  article.original.time_published = "yesterday";
+  EXPECT_EQ(t.app->article_url(article), "https://pub.example/story?utm_source=ostrel-tui")
+      << "no service page without a valid time";
+}
+
+TEST(OpenAction, OpensTheSelectedArticleInArticleViewsAndTheCard) {
+  TestApp t;
+  t.deliver(testing_support::feed_page("AAPL", {"a", "b"}, std::nullopt, 7));
+  const auto open = testing_support::key_for(t.app->keymap, Action::Open);
+  t.app->handle_key(open);
+  EXPECT_TRUE(t.opened.empty()) << "Split does not navigate articles";
+
+  t.app->view = ViewId::News;
+  t.app->article = 1;
+  t.app->handle_key(open);
+  t.app->card_open = true;
+  t.app->handle_key(open);
+  t.app->article = 5;
+  t.app->handle_key(open);
+  const std::string expected = t.app->article_url(t.app->feeds.at("AAPL").articles[1]);
+  EXPECT_EQ(t.opened, (std::vector<std::string>{expected, expected}));
+}
+
+// A stand-in opener on PATH that writes down its arguments and where its standard streams go.
+class FakeOpener {
+ public:
+  FakeOpener() {
+    log_ = dir_.path() + "/log";
+    const std::string script =
+        dir_.write("bin/xdg-open",
+                   "#!/bin/sh\nstreams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                   "{ printf 'argc:%s\\n' \"$#\"; printf 'arg:%s\\n' \"$@\"; "
+                   "printf '%s\\n' \"$streams\"; } >> '" +
+                       log_ + "'\n");
+    ::chmod(script.c_str(), 0755);
+    env_.set("PATH", dir_.path() + "/bin:/usr/bin:/bin");
+  }
+  // The log once it has `lines` lines (or what there is after a few seconds).
+  std::string wait_for_lines(std::size_t lines) const {
+    std::string text;
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
+      std::ifstream in(log_);
+      std::stringstream all;
+      all << in.rdbuf();
+      text = all.str();
+      if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
+    }
+    return text;
+  }
+
+ private:
+  testing_support::TempDir dir_;
+  testing_support::ScopedEnv env_;
+  std::string log_;
+};
+
+// Children of this process that have ended and not been reaped.
+int zombie_children() {
+  int count = 0;
+  const std::string self = std::to_string(::getpid());
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    if (ppid == self && state == "Z") ++count;
+  }
+  return count;
+}
+
+TEST(OpenUrl, PassesOnlyWebLinksAsOneArgumentWithoutStreams) {
+  FakeOpener opener;
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "HTTPS://upper.example",
+                              " https://space.example", "ftp://files.example", "mailto:a@b.c"}) {
+    app::open_url(refused);
+  }
+  app::open_url("https://ok.example/a b; rm -rf ~ $(id)");
+  const std::string text = opener.wait_for_lines(5);
+  EXPECT_EQ(text,
+            "argc:1\narg:https://ok.example/a b; rm -rf ~ $(id)\n"
+            "/dev/null\n/dev/null\n/dev/null\n");
+  app::open_url("http://plain.example");
+  EXPECT_NE(opener.wait_for_lines(10).find("arg:http://plain.example\n"), std::string::npos);
+}
+
+TEST(OpenUrl, LeavesNoDefunctChildren) {
+  FakeOpener opener;
+  for (int i = 0; i < 5; ++i) app::open_url("https://example.com/" + std::to_string(i));
+  opener.wait_for_lines(25);
+  EXPECT_EQ(zombie_children(), 0);
+}
+
+TEST(OpenUrl, MissingOpenerIsIgnored) {
+  testing_support::TempDir empty;
+  testing_support::ScopedEnv env;
+  env.set("PATH", empty.path());
+  app::open_url("https://example.com/");
+  EXPECT_EQ(zombie_children(), 0);
+}
+
+}  // namespace
