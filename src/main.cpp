@@ -1,4 +1,4 @@
-// Entry point: command line, configuration, data source, then the --once road.
+// Entry point: command line, configuration, data source, then the --once road or the dashboard.
 
 #include <cstdio>
 #include <iostream>
@@ -6,6 +6,7 @@
 
 #include "async/block_on.hpp"
 #include "cli.hpp"
+#include "interactive.hpp"
 #include "resolved/resolved.hpp"
 #include "once.hpp"
 #include "source/source.hpp"
@@ -30,7 +31,10 @@ util::Result<int> run(const Args& args) {
   }
 
   if (!args.once) {
-    return util::fail("the interactive dashboard is not part of this build yet; use --once");
+    if (auto ran = run_interactive(*runtime, loaded, resolved, *source); !ran) {
+      return std::unexpected(ran.error());
+    }
+    return 0;
   }
   for (const auto& symbol : resolved.watchlist) {
     const auto& [range, interval] = resolved.period;
