@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "config/config.hpp"
+#include "config/fields.hpp"
 #include "util/text.hpp"
 
 namespace config {
@@ -86,24 +87,62 @@ std::string value_text(const KeysSpec& spec) {
   return std::visit([](const auto& keys) { return value_text(keys); }, spec);
 }
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsMap : std::false_type {};
+template <class V>
+struct IsMap<std::map<std::string, V>> : std::true_type {};
+
 class Document {
  public:
+  // Writes one field: an absent optional is left out, and so is a map that is not optional
+  // when it is empty; a present table is written even when it is empty, so that it reads back
+  // present.
   template <class T>
-  void put(std::string_view key, const T& value) {
-    text_ += key_text(key) + " = " + value_text(value) + "\n";
+  void field(std::string_view name, const T& value) {
+    if constexpr (IsOptional<T>::value) {
+      if (value) present(name, *value);
+    } else if constexpr (IsMap<T>::value) {
+      if (!value.empty()) present(name, value);
+    } else {
+      present(name, value);
+    }
   }
-  template <class T>
-  void put(std::string_view key, const std::optional<T>& value) {
-    if (value) put(key, *value);
+
+  template <FileTable Record>
+  void fields(const Record& record) {
+    for_each_field(record,
+                   [this](std::string_view name, const auto& value) { field(name, value); });
   }
-  void table(std::string_view name) { text_ += "\n[" + std::string(name) + "]\n"; }
-  template <class Map>
-  void put_all(const Map& entries) {
-    for (const auto& [key, value] : entries) put(key, value);
-  }
+
   std::string take() { return std::move(text_); }
 
  private:
+  template <class T>
+  void present(std::string_view name, const T& value) {
+    if constexpr (IsMap<T>::value) {
+      table(name);
+      for (const auto& [key, entry] : value) line(key, entry);
+    } else if constexpr (FileTable<T>) {
+      table(name);
+      fields(value);
+    } else {
+      line(name, value);
+    }
+  }
+
+  template <class T>
+  void line(std::string_view key, const T& value) {
+    text_ += key_text(key) + " = " + value_text(value) + "\n";
+  }
+
+  // Tables sit at the top level only; a nested one would need its dotted name here.
+  void table(std::string_view name) { text_ += "\n[" + std::string(name) + "]\n"; }
+
   std::string text_;
 };
 
@@ -112,45 +151,7 @@ class Document {
 util::Result<std::string> to_toml(const Config& config) {
   try {
     Document doc;
-    doc.put("source", config.source);
-    doc.put("watchlist", config.watchlist);
-    doc.put("every", config.every);
-    doc.put("range", config.range);
-    doc.put("interval", config.interval);
-    doc.put("news_open", config.news_open);
-    if (!config.keys.empty()) {
-      doc.table("keys");
-      doc.put_all(config.keys);
-    }
-    if (const auto& ui = config.ui) {
-      doc.table("ui");
-      doc.put("default_view", ui->default_view);
-      doc.put("news_layout", ui->news_layout);
-      doc.put("news_scope", ui->news_scope);
-      doc.put("borders", ui->borders);
-      doc.put("news_min_score", ui->news_min_score);
-      doc.put("insider_min_score", ui->insider_min_score);
-      doc.put("ostrel_ttl_secs", ui->ostrel_ttl_secs);
-    }
-    if (const auto& chart = config.chart) {
-      doc.table("chart");
-      doc.put("style", chart->style);
-      doc.put("sma", chart->sma);
-      doc.put("rsi", chart->rsi);
-      doc.put("sma_fast", chart->sma_fast);
-      doc.put("sma_slow", chart->sma_slow);
-      doc.put("rsi_period", chart->rsi_period);
-      doc.put("right_margin_pct", chart->right_margin_pct);
-      doc.put("presets", chart->presets);
-    }
-    if (config.theme) {
-      doc.table("theme");
-      doc.put_all(*config.theme);
-    }
-    if (config.keybindings) {
-      doc.table("keybindings");
-      doc.put_all(*config.keybindings);
-    }
+    doc.fields(config);
     return doc.take();
   } catch (const Unwritable& e) {
     return util::fail(e.message);
