@@ -41,6 +41,13 @@ constexpr std::array<ActionInfo, ACTION_COUNT> ACTIONS{{
 
 std::size_t index(Action action) { return static_cast<std::size_t>(action); }
 
+KeyCombo normalised(KeyCombo pressed) {
+  if (pressed.code.kind == Key::Char || pressed.code.kind == Key::BackTab) {
+    pressed.mods &= ~tui::KeyModifiers::Shift;
+  }
+  return pressed;
+}
+
 }  // namespace
 
 const std::array<Action, ACTION_COUNT> ALL_ACTIONS = [] {
@@ -97,15 +104,14 @@ std::vector<KeyCombo> default_keys(Action action) {
 }
 
 bool is_reserved(const KeyCombo& combo) {
-  if (combo.key == Key::Esc) return true;
-  if (combo.key != Key::Char) return false;
-  if (combo.payload == U'c' && combo.mods.ctrl) return true;
-  return combo.payload >= U'1' && combo.payload <= U'9' && combo.mods.none();
+  if (combo.code.kind == Key::Esc) return true;
+  if (combo.code.kind != Key::Char) return false;
+  if (combo.code.ch == U'c' && tui::has(combo.mods, tui::KeyModifiers::Ctrl)) return true;
+  return combo.code.ch >= U'1' && combo.code.ch <= U'9' && combo.mods == tui::KeyModifiers::None;
 }
 
-KeyCombo normalise_press(KeyCombo pressed) {
-  if (pressed.key == Key::Char || pressed.key == Key::BackTab) pressed.mods.shift = false;
-  return pressed;
+KeyCombo from_key_event(const tui::KeyEvent& event) {
+  return normalised({event.code, event.modifiers});
 }
 
 }  // namespace keymap
@@ -123,7 +129,7 @@ void Keymap::set_keys(Action action, std::vector<KeyCombo> keys) {
 }
 
 std::optional<Action> Keymap::lookup(KeyCombo pressed) const {
-  const KeyCombo key = keymap::normalise_press(pressed);
+  const KeyCombo key = normalised(pressed);
   for (const Entry& entry : entries_) {
     if (std::find(entry.keys.begin(), entry.keys.end(), key) != entry.keys.end()) {
       return entry.action;

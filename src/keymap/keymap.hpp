@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/keys_spec.hpp"
+#include "tui/input.hpp"
 #include "util/error.hpp"
 
 // The number is the order used everywhere: defaults, conflict resolution (earlier wins), lookup.
@@ -55,50 +56,26 @@ std::string_view action_help(Action action);
 // The action with exactly this name (no case folding).
 std::optional<Action> action_from_name(std::string_view name);
 
-// A key code, independent of any terminal library.
-enum class Key : std::uint8_t {
-  Char,  // a Unicode scalar value
-  F,     // function key F1-F12
-  Enter,
-  Tab,
-  BackTab,
-  Esc,
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  PageUp,
-  PageDown,
-  Delete,
-  Insert,
-  Backspace,
-};
-
-struct Modifiers {
-  bool ctrl = false;
-  bool alt = false;
-  bool shift = false;
-
-  bool none() const { return !ctrl && !alt && !shift; }
-  bool operator==(const Modifiers&) const = default;
-};
+// The key codes a binding can name are the terminal toolkit's; other codes never match.
+using Key = tui::KeyCode::Kind;
 
 // One key with its modifiers. Equal when code, payload (character or function-key number) and
 // modifiers are equal; the factories keep the payload zero for every other code.
 struct KeyCombo {
-  Key key = Key::Char;
-  char32_t payload = 0;
-  Modifiers mods;
+  tui::KeyCode code;
+  tui::KeyModifiers mods = tui::KeyModifiers::None;
 
-  static KeyCombo character(char32_t c, Modifiers mods = {}) { return {Key::Char, c, mods}; }
-  static KeyCombo function(unsigned number, Modifiers mods = {}) {
-    return {Key::F, static_cast<char32_t>(number), mods};
+  static constexpr KeyCombo character(char32_t c, tui::KeyModifiers mods = {}) {
+    return {tui::KeyCode::character(c), mods};
   }
-  static KeyCombo named(Key key, Modifiers mods = {}) { return {key, 0, mods}; }
+  static constexpr KeyCombo function(unsigned number, tui::KeyModifiers mods = {}) {
+    return {tui::KeyCode::function(static_cast<int>(number)), mods};
+  }
+  static constexpr KeyCombo named(Key key, tui::KeyModifiers mods = {}) {
+    return {tui::KeyCode::of(key), mods};
+  }
 
-  bool operator==(const KeyCombo&) const = default;
+  constexpr bool operator==(const KeyCombo&) const = default;
 };
 
 class Keymap {
@@ -130,8 +107,8 @@ class Keymap {
   // Every key of one action, separated by spaces (help overlay).
   std::string action_labels(Action action) const;
 
-  // The action a key press triggers, if any. The press is normalised first (see
-  // keymap::normalise_press).
+  // The action a key press triggers, if any. Shift is dropped from characters and BackTab
+  // first, as keymap::from_key_event does.
   std::optional<Action> lookup(KeyCombo pressed) const;
 
   bool operator==(const Keymap&) const = default;
@@ -153,8 +130,9 @@ bool is_reserved(const KeyCombo& combo);
 // The short label of a key: "ctrl-x", "⏎", "pgup", "shift-tab".
 std::string combo_label(const KeyCombo& combo);
 
-// Terminals report "T" as T with shift and Shift+Tab as BackTab with shift; bindings hold
-// neither shift, so it is dropped from characters and BackTab before lookup.
-KeyCombo normalise_press(KeyCombo pressed);
+// The key a terminal key event stands for, ready for lookup. Terminals report "T" as T with
+// shift and Shift+Tab as BackTab with shift; bindings hold neither shift, so it is dropped from
+// characters and BackTab.
+KeyCombo from_key_event(const tui::KeyEvent& event);
 
 }  // namespace keymap

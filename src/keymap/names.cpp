@@ -59,12 +59,14 @@ std::optional<unsigned> function_key_number(std::string_view name) {
 }
 
 // Strips one leading modifier prefix that has at least one character after it.
-bool strip_modifier(std::string_view& rest, Modifiers& mods) {
-  const std::array<std::pair<std::string_view, bool*>, 3> prefixes{
-      {{"ctrl-", &mods.ctrl}, {"alt-", &mods.alt}, {"shift-", &mods.shift}}};
+bool strip_modifier(std::string_view& rest, tui::KeyModifiers& mods) {
+  constexpr std::array<std::pair<std::string_view, tui::KeyModifiers>, 3> prefixes{
+      {{"ctrl-", tui::KeyModifiers::Ctrl},
+       {"alt-", tui::KeyModifiers::Alt},
+       {"shift-", tui::KeyModifiers::Shift}}};
   for (const auto& [prefix, flag] : prefixes) {
     if (rest.size() > prefix.size() && util::iequals_ascii(rest.substr(0, prefix.size()), prefix)) {
-      *flag = true;
+      mods |= flag;
       rest.remove_prefix(prefix.size());
       return true;
     }
@@ -82,31 +84,32 @@ std::string encode_utf8(char32_t c) {
 
 namespace keymap {
 
+namespace {
+constexpr tui::KeyModifiers SHIFT = tui::KeyModifiers::Shift;
+}  // namespace
+
 util::Result<KeyCombo> parse_key(std::string_view text) {
   std::string_view rest = util::trim(text);
-  Modifiers mods;
+  tui::KeyModifiers mods = tui::KeyModifiers::None;
   while (strip_modifier(rest, mods)) {
   }
 
   if (const auto c = single_character(rest)) {
     // Shift is spelled by the character itself: shift-t is T.
     char32_t code = *c;
-    if (mods.shift && code >= U'a' && code <= U'z') code = code - U'a' + U'A';
-    mods.shift = false;
-    return KeyCombo::character(code, mods);
+    if (tui::has(mods, SHIFT) && code >= U'a' && code <= U'z') code = code - U'a' + U'A';
+    return KeyCombo::character(code, mods & ~SHIFT);
   }
 
   const std::string name = util::ascii_lower(rest);
   if (const auto number = function_key_number(name)) return KeyCombo::function(*number, mods);
   if (name == "space") {
-    mods.shift = false;
-    return KeyCombo::character(U' ', mods);
+    return KeyCombo::character(U' ', mods & ~SHIFT);
   }
   for (const NamedKey& named : NAMED_KEYS) {
     if (named.name != name) continue;
-    if (named.key == Key::Tab && mods.shift) {
-      mods.shift = false;
-      return KeyCombo::named(Key::BackTab, mods);
+    if (named.key == Key::Tab && tui::has(mods, SHIFT)) {
+      return KeyCombo::named(Key::BackTab, mods & ~SHIFT);
     }
     return KeyCombo::named(named.key, mods);
   }
@@ -115,13 +118,13 @@ util::Result<KeyCombo> parse_key(std::string_view text) {
 
 std::string combo_label(const KeyCombo& combo) {
   std::string label;
-  if (combo.mods.ctrl) label += "ctrl-";
-  if (combo.mods.alt) label += "alt-";
-  switch (combo.key) {
+  if (tui::has(combo.mods, tui::KeyModifiers::Ctrl)) label += "ctrl-";
+  if (tui::has(combo.mods, tui::KeyModifiers::Alt)) label += "alt-";
+  switch (combo.code.kind) {
     case Key::Char:
-      return label + encode_utf8(combo.payload);
+      return label + encode_utf8(combo.code.ch);
     case Key::F:
-      return label + "f" + std::to_string(static_cast<unsigned>(combo.payload));
+      return label + "f" + std::to_string(static_cast<unsigned>(combo.code.ch));
     case Key::Enter:
       return label + "⏎";
     case Key::Tab:

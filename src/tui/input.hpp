@@ -9,23 +9,15 @@
 #include <string_view>
 #include <variant>
 
+#include "tui/flags.hpp"
+
 struct TermKey;
 
 namespace tui {
 
 enum class KeyModifiers : std::uint8_t { None = 0, Shift = 1, Alt = 2, Ctrl = 4 };
-constexpr KeyModifiers operator|(KeyModifiers a, KeyModifiers b) {
-  return static_cast<KeyModifiers>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
-}
-constexpr KeyModifiers operator&(KeyModifiers a, KeyModifiers b) {
-  return static_cast<KeyModifiers>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
-}
-constexpr KeyModifiers operator~(KeyModifiers a) {
-  return static_cast<KeyModifiers>(~static_cast<std::uint8_t>(a) & 7);
-}
-constexpr bool has(KeyModifiers set, KeyModifiers m) {
-  return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(m)) != 0;
-}
+template <>
+inline constexpr KeyModifiers FLAG_BITS<KeyModifiers> = static_cast<KeyModifiers>(7);
 
 struct KeyCode {
   enum class Kind : std::uint8_t {

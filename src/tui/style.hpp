@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tui/color.hpp"
+#include "tui/flags.hpp"
 
 namespace tui {
 
@@ -23,19 +24,8 @@ enum class Modifier : std::uint16_t {
   CrossedOut = 1 << 8,
 };
 
-constexpr Modifier operator|(Modifier a, Modifier b) {
-  return static_cast<Modifier>(static_cast<std::uint16_t>(a) | static_cast<std::uint16_t>(b));
-}
-constexpr Modifier operator&(Modifier a, Modifier b) {
-  return static_cast<Modifier>(static_cast<std::uint16_t>(a) & static_cast<std::uint16_t>(b));
-}
-constexpr Modifier operator~(Modifier a) {
-  return static_cast<Modifier>(~static_cast<std::uint16_t>(a) & 0x1ff);
-}
-constexpr Modifier& operator|=(Modifier& a, Modifier b) { return a = a | b; }
-constexpr Modifier& operator&=(Modifier& a, Modifier b) { return a = a & b; }
-// True when `set` contains every bit of `m` (and `m` is not empty).
-constexpr bool contains(Modifier set, Modifier m) { return m != Modifier::None && (set & m) == m; }
+template <>
+inline constexpr Modifier FLAG_BITS<Modifier> = static_cast<Modifier>(0x1ff);
 
 // Build with the chainable helpers (or the free functions fg(), bg(), modifier() below):
 //   tui::fg(Color::named(NamedColor::Red)).with(Modifier::Bold)

@@ -10,10 +10,11 @@ using Keys = std::vector<KeyCombo>;
 
 namespace {
 
-KeyCombo ch(char32_t c, Modifiers mods = {}) { return KeyCombo::character(c, mods); }
-constexpr Modifiers CTRL{.ctrl = true};
-constexpr Modifiers ALT{.alt = true};
-constexpr Modifiers SHIFT{.shift = true};
+using Mods = tui::KeyModifiers;
+KeyCombo ch(char32_t c, Mods mods = Mods::None) { return KeyCombo::character(c, mods); }
+constexpr Mods CTRL = Mods::Ctrl;
+constexpr Mods ALT = Mods::Alt;
+constexpr Mods SHIFT = Mods::Shift;
 
 Keymap bind(const Bindings& bindings, std::vector<std::string>& warnings) {
   return Keymap::from_bindings(bindings, warnings);
@@ -58,7 +59,7 @@ TEST(KeyNames, Grammar) {
       {"shift-1", ch('1')},
       {"shift-é", ch(U'é')},
       {"ctrl-x", ch('x', CTRL)},
-      {"ALT-CTRL-x", ch('x', {.ctrl = true, .alt = true})},
+      {"ALT-CTRL-x", ch('x', CTRL | ALT)},
       {"ctrl-ctrl-x", ch('x', CTRL)},
       {"ctrl--", ch('-', CTRL)},
       {"-", ch('-')},
@@ -101,7 +102,7 @@ TEST(KeyLabels, SingleKeysAndGroups) {
   EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Enter)), "⏎");
   EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::BackTab)), "shift-tab");
   EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Up, SHIFT)), "↑");
-  EXPECT_EQ(keymap::combo_label(ch('x', {.ctrl = true, .alt = true})), "ctrl-alt-x");
+  EXPECT_EQ(keymap::combo_label(ch('x', CTRL | ALT)), "ctrl-alt-x");
   EXPECT_EQ(keymap::combo_label(KeyCombo::function(11)), "f11");
   EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::PageDown)), "pgdn");
   EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Delete)), "delete");
@@ -219,4 +220,30 @@ TEST(KeyLookup, ShiftIsDroppedFromCharactersAndBackTab) {
   const Keymap custom = bind({{"refresh", "shift-up"}}, warnings);
   EXPECT_EQ(custom.lookup(KeyCombo::named(Key::Up, SHIFT)), Action::Refresh);
   EXPECT_EQ(custom.lookup(KeyCombo::named(Key::Up)), Action::Up);
+}
+
+// What the terminal reports becomes the key the bindings hold.
+TEST(KeyLookup, KeyEventsBecomeCombos) {
+  using tui::KeyCode;
+  struct Case {
+    tui::KeyEvent event;
+    KeyCombo combo;
+  };
+  const Case cases[] = {
+      {{KeyCode::character(U'T'), SHIFT}, ch('T')},
+      {{KeyCode::of(Key::BackTab), SHIFT}, KeyCombo::named(Key::BackTab)},
+      {{KeyCode::character(U'x'), CTRL | ALT | SHIFT}, ch('x', CTRL | ALT)},
+      {{KeyCode::of(Key::Up), SHIFT | CTRL}, KeyCombo::named(Key::Up, SHIFT | CTRL)},
+      {{KeyCode::function(5), ALT}, KeyCombo::function(5, ALT)},
+      {{KeyCode::of(Key::Enter)}, KeyCombo::named(Key::Enter)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tui::describe(c.event));
+    EXPECT_EQ(keymap::from_key_event(c.event), c.combo);
+  }
+  const Keymap map = Keymap::defaults();
+  EXPECT_EQ(map.lookup(keymap::from_key_event({KeyCode::of(Key::BackTab), SHIFT})),
+            Action::PrevView);
+  EXPECT_EQ(map.lookup(keymap::from_key_event({KeyCode::character(U'P'), SHIFT})),
+            Action::PrevTheme);
 }

@@ -10,6 +10,7 @@
 #include "ostrel/model/endpoints.hpp"
 #include "ostrel/worker.hpp"
 #include "ostrel/worker_events.hpp"
+#include "support/deadline.hpp"
 
 namespace {
 
@@ -47,11 +48,9 @@ class WorkerTest : public FakeService {
   void send(Cmd command) { ASSERT_TRUE(commands_->send(std::move(command))); }
 
   poller::SourceEvent next_event() {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (auto event = events_->try_recv()) return std::move(*event);
-      std::this_thread::sleep_for(2ms);
-    }
+    std::optional<poller::SourceEvent> event;
+    const auto received = [&] { return (event = events_->try_recv()).has_value(); };
+    if (testing_support::wait_until(received, PATIENCE)) return std::move(*event);
     ADD_FAILURE() << "no event from the worker";
     return poller::FeedError{"<none>", "<timed out>"};
   }
@@ -66,12 +65,7 @@ class WorkerTest : public FakeService {
 
   // True once the worker has dropped its event sender (it has returned).
   bool wait_until_closed() {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (events_->closed()) return true;
-      std::this_thread::sleep_for(2ms);
-    }
-    return false;
+    return testing_support::wait_until([this] { return events_->closed(); }, PATIENCE);
   }
 
   // A news or insider page route: a cursor-less page continues with "p2"; a "p2" page is last.
@@ -386,13 +380,8 @@ TEST_F(WorkerTest, EndsWhenTheApplicationStopsTakingEvents) {
   launch();
   events_.reset();
   send(cmd::Trending{});  // its answer cannot be delivered: the worker returns
-  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-  bool refused = false;
-  while (!refused && std::chrono::steady_clock::now() < deadline) {
-    refused = !commands_->send(cmd::Trending{});
-    std::this_thread::sleep_for(2ms);
-  }
-  EXPECT_TRUE(refused);
+  const auto refused = [this] { return !commands_->send(cmd::Trending{}); };
+  EXPECT_TRUE(testing_support::wait_until(refused, PATIENCE));
   commands_.reset();
 }
 

@@ -12,6 +12,7 @@
 
 #include "async/channel.hpp"
 #include "poller/fake_source.hpp"
+#include "support/deadline.hpp"
 
 using namespace std::chrono_literals;
 using poller_test::FakeSource;
@@ -23,12 +24,7 @@ constexpr auto PATIENCE = 20s;
 constexpr auto NEVER = std::chrono::milliseconds(std::chrono::hours(1));
 
 bool eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(1ms);
-  }
-  return condition();
+  return testing_support::wait_until(condition, PATIENCE, 1ms);
 }
 
 class PollerTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <variant>
 
+#include "support/deadline.hpp"
 #include "tui/terminal.hpp"
 
 namespace {
@@ -108,36 +109,38 @@ class PtySession {
   }
   // Waits (draining the terminal's output meanwhile) until the child reports `line`.
   bool expect(const std::string& line, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const auto nl = pending_.find('\n');
-      if (nl != std::string::npos) {
-        const std::string got = pending_.substr(0, nl);
-        pending_.erase(0, nl + 1);
-        if (got == line) return true;
-        ADD_FAILURE() << "child reported \"" << got << "\", expected \"" << line << "\"";
-        return false;
-      }
-      if (!pump(100)) std::this_thread::sleep_for(10ms);
+    const auto reported = [this] {
+      if (pending_.find('\n') != std::string::npos) return true;
+      pump(100);
+      return pending_.find('\n') != std::string::npos;
+    };
+    if (!testing_support::wait_until(reported, limit, 10ms)) {
+      ADD_FAILURE() << "no \"" << line << "\" from the child";
+      return false;
     }
-    ADD_FAILURE() << "no \"" << line << "\" from the child";
+    const auto nl = pending_.find('\n');
+    const std::string got = pending_.substr(0, nl);
+    pending_.erase(0, nl + 1);
+    if (got == line) return true;
+    ADD_FAILURE() << "child reported \"" << got << "\", expected \"" << line << "\"";
     return false;
   }
   // Waits for the child to end; returns its wait status.
   int wait_exit() {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      // Once the child is gone its pipe reports a hang-up at once: do not spin on it.
-      if (!pump(50)) std::this_thread::sleep_for(10ms);
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        reaped_ = true;
-        pump(0);
-        return status;
-      }
+    // Once the child is gone its pipe reports a hang-up at once: the pause keeps this from
+    // spinning on it.
+    const auto ended = [&] {
+      pump(50);
+      return waitpid(pid_, &status, WNOHANG) == pid_;
+    };
+    if (!testing_support::wait_until(ended, 30s, 10ms)) {
+      ADD_FAILURE() << "the child did not end; its terminal output: " << output_;
+      return -1;
     }
-    ADD_FAILURE() << "the child did not end; its terminal output: " << output_;
-    return -1;
+    reaped_ = true;
+    pump(0);
+    return status;
   }
   termios modes() const {
     termios t{};

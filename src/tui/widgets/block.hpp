@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tui/buffer.hpp"
+#include "tui/flags.hpp"
 #include "tui/text.hpp"
 
 namespace tui {
@@ -22,12 +23,8 @@ enum class Borders : std::uint8_t {
   Left = 8,
   All = 15,
 };
-constexpr Borders operator|(Borders a, Borders b) {
-  return static_cast<Borders>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
-}
-constexpr bool has(Borders set, Borders b) {
-  return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(b)) != 0;
-}
+template <>
+inline constexpr Borders FLAG_BITS<Borders> = Borders::All;
 
 enum class BorderType : std::uint8_t { Plain, Rounded, Double, Thick };
 
