@@ -1,14 +1,21 @@
 // Building the key map from [keybindings]: parse, merge with the defaults, settle conflicts.
 
-#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "keymap/keymap.hpp"
 
 namespace {
 
-bool contains(const std::vector<KeyCombo>& keys, const KeyCombo& key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
+// Sets of keys are hashed: a file may list hundreds of thousands of keys for one action, and
+// start-up must stay linear in their number.
+struct ComboHash {
+  std::size_t operator()(const KeyCombo& combo) const {
+    const auto kind = static_cast<std::uint64_t>(combo.code.kind);
+    const auto mods = static_cast<std::uint64_t>(combo.mods);
+    return std::hash<std::uint64_t>{}((kind << 40) | (mods << 32) | combo.code.ch);
+  }
+};
 
 std::string binding_warning(std::string_view action, const std::string& text) {
   return "[keybindings] " + std::string(action) + ": " + text;
@@ -18,13 +25,14 @@ std::string binding_warning(std::string_view action, const std::string& text) {
 std::vector<KeyCombo> usable_keys(std::string_view action, const config::KeysSpec& spec,
                                   std::vector<std::string>& warnings) {
   std::vector<KeyCombo> accepted;
+  std::unordered_set<KeyCombo, ComboHash> seen;
   for (const std::string& text : config::key_names(spec)) {
     auto combo = keymap::parse_key(text);
     if (!combo) {
       warnings.push_back(binding_warning(action, combo.error().message()));
     } else if (keymap::is_reserved(*combo)) {
       warnings.push_back(binding_warning(action, "\"" + text + "\" is reserved, dropping it"));
-    } else if (!contains(accepted, *combo)) {
+    } else if (seen.insert(*combo).second) {
       accepted.push_back(*combo);
     }
   }
@@ -54,12 +62,11 @@ Keymap Keymap::from_bindings(const std::map<std::string, config::KeysSpec>& bind
 }
 
 void Keymap::resolve_conflicts(std::vector<std::string>& warnings) {
-  std::vector<std::pair<KeyCombo, Action>> claimed;
+  std::unordered_map<KeyCombo, Action, ComboHash> claimed;
   auto claimer = [&claimed](const KeyCombo& key) -> std::optional<Action> {
-    for (const auto& [claimed_key, owner] : claimed) {
-      if (claimed_key == key) return owner;
-    }
-    return std::nullopt;
+    const auto it = claimed.find(key);
+    if (it == claimed.end()) return std::nullopt;
+    return it->second;
   };
 
   for (Entry& entry : entries_) {
@@ -81,7 +88,7 @@ void Keymap::resolve_conflicts(std::vector<std::string>& warnings) {
       warnings.push_back(binding_warning(
           name, kept.empty() ? "left without any key" : "falling back to its default keys"));
     }
-    for (const KeyCombo& key : kept) claimed.emplace_back(key, entry.action);
+    for (const KeyCombo& key : kept) claimed.emplace(key, entry.action);
     entry.keys = std::move(kept);
   }
 }

@@ -46,6 +46,10 @@ std::optional<char32_t> single_character(std::string_view text) {
   return static_cast<char32_t>(cp);
 }
 
+// C0, DEL and C1: no terminal reports one as a character key (Esc and ctrl-c arrive as keys of
+// their own), and accepting them would get round the reserved keys.
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c < 0xa0); }
+
 // "f1" to "f12".
 std::optional<unsigned> function_key_number(std::string_view name) {
   if (name.size() < 2 || name.size() > 3 || name[0] != 'f' || name[1] == '0') return std::nullopt;
@@ -94,7 +98,7 @@ util::Result<KeyCombo> parse_key(std::string_view text) {
   while (strip_modifier(rest, mods)) {
   }
 
-  if (const auto c = single_character(rest)) {
+  if (const auto c = single_character(rest); c && !is_control(*c)) {
     // Shift is spelled by the character itself: shift-t is T.
     char32_t code = *c;
     if (tui::has(mods, SHIFT) && code >= U'a' && code <= U'z') code = code - U'a' + U'A';

@@ -247,3 +247,48 @@ TEST(KeyLookup, KeyEventsBecomeCombos) {
   EXPECT_EQ(map.lookup(keymap::from_key_event({KeyCode::character(U'P'), SHIFT})),
             Action::PrevTheme);
 }
+
+// A raw control character in the file is no key a terminal reports; taking it would get round
+// the reserved Esc and ctrl-c.
+TEST(KeyBindings, RawControlCharactersAreBadKeys) {
+  const std::string keys[] = {std::string(1, '\0'), "\x1b",    "\x03", "\x7f", "\x1f",
+                              "\xc2\x85",  // U+0085, a C1 control
+                              "ctrl-\x1b",          "alt-\x03"};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    EXPECT_FALSE(keymap::parse_key(key).has_value());
+    std::vector<std::string> warnings;
+    const Keymap map = bind({{"next_view", key}}, warnings);
+    EXPECT_THAT(map.keys(Action::NextView), ElementsAre(KeyCombo::named(Key::Tab)));
+    EXPECT_THAT(warnings,
+                ElementsAre("[keybindings] next_view: bad key \"" + key +
+                                "\" (grammar: [ctrl-][alt-][shift-]key)",
+                            "[keybindings] next_view: no usable keys, keeping the default"));
+  }
+  // The characters just past the control ranges stay keys.
+  EXPECT_EQ(keymap::parse_key("\xc2\xa1").value_or(ch('?')), ch(U'\u00a1'));
+  EXPECT_EQ(keymap::parse_key("~").value_or(ch('?')), ch('~'));
+}
+
+// Hundreds of thousands of keys for one action, every one listed twice: each is taken once, in
+// order. Settling them must not compare every key with every other.
+TEST(KeyBindings, AHugeKeyListIsSettledKeyByKey) {
+  constexpr char32_t FIRST = 0x10000;
+  constexpr std::size_t COUNT = 300'000;
+  std::vector<std::string> names;
+  names.reserve(2 * COUNT);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < COUNT; ++i) {
+      names.push_back(keymap::combo_label(ch(FIRST + static_cast<char32_t>(i))));
+    }
+  }
+  std::vector<std::string> warnings;
+  const Keymap map = bind({{"refresh", names}}, warnings);
+  EXPECT_TRUE(warnings.empty());
+  const auto& keys = map.keys(Action::Refresh);
+  ASSERT_EQ(keys.size(), COUNT);
+  EXPECT_EQ(keys.front(), ch(FIRST));
+  EXPECT_EQ(keys.back(), ch(FIRST + COUNT - 1));
+  EXPECT_EQ(map.lookup(ch(FIRST + COUNT / 2)), Action::Refresh);
+  EXPECT_EQ(map.lookup(ch('r')), std::nullopt);  // the default key is replaced
+}
