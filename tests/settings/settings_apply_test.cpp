@@ -1,0 +1,225 @@
+// The settings hook against the real source registry: what a saved configuration changes in the
+// running program, in which order, and what a failure leaves alone.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <variant>
+
+#include "config/config.hpp"
+#include "settings_fixture.hpp"
+#include "source/source.hpp"
+
+namespace {
+
+using namespace settings_testing;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class SettingsHook : public SettingsScreen {
+ protected:
+  SettingsHook() {
+    app().tickers["AAPL"] = market::TickerData{};
+    app().symbol_errors["MSFT"] = "boom";
+    app().feeds["news:AAPL"] = {};
+    app().feed_errors["news:MSFT"] = "down";
+    app().in_flight.insert("news:NVDA");
+    app().open_settings();
+    running = app().source->read();
+  }
+
+  // The configuration a Save of the open screen would hand over.
+  config::Config next() const {
+    return app_config_with([](config::Config&) {});
+  }
+  config::Config app_config_with(const std::function<void(config::Config&)>& change) const {
+    config::Config config = t->app->config;
+    config.source = t->app->settings.source_name;
+    config.every = 15;
+    change(config);
+    return config;
+  }
+
+  void expect_market_data_kept() {
+    EXPECT_EQ(app().source->read(), running);
+    EXPECT_EQ(app().tickers.size(), 1u);
+    EXPECT_EQ(app().symbol_errors.size(), 1u);
+  }
+
+  source::SharedSource running;
+};
+
+TEST_F(SettingsHook, KeyedSourceWithoutItsKeyAppliesNothing) {
+  auto config = app_config_with([](config::Config& c) {
+    c.source = "finnhub";
+    c.every = 60;
+    c.keys["ostrel"] = "os-new";
+  });
+  app().apply_settings(config);
+
+  EXPECT_EQ(state().status,
+            "finnhub needs an API key: set it in the settings screen (s) or "
+            "export FINNHUB_API_KEY=<key>");
+  EXPECT_TRUE(state().open);
+  EXPECT_EQ(app().source_name, "yahoo");
+  expect_market_data_kept();
+  EXPECT_EQ(app().every->read(), seconds(15));
+  EXPECT_TRUE(t->sent().empty());
+  EXPECT_EQ(app().config, config::Config{});
+  EXPECT_FALSE(t->woken());
+  EXPECT_FALSE(fs::exists(config_path));
+}
+
+TEST_F(SettingsHook, UnchangedSourceIsNotRebuilt) {
+  struct Case {
+    std::string name;
+    std::string running_name;
+    std::function<void(config::Config&)> change;
+  };
+  env.set("FINNHUB_API_KEY", "from-env");
+  const std::vector<Case> cases{
+      {"same name, other settings", "yahoo", [](config::Config& c) { c.news_open = "original"; }},
+      {"name in another letter case", "yahoo", [](config::Config& c) { c.source = "YaHoO"; }},
+      {"a key the source does not use", "yahoo",
+       [](config::Config& c) { c.keys["finnhub"] = "fh"; }},
+      // The environment overrides the file, so the key the source runs with is the same.
+      {"a file key hidden by the environment", "finnhub",
+       [](config::Config& c) {
+         c.source = "finnhub";
+         c.keys["finnhub"] = "changed-in-file";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app().source_name = c.running_name;
+    app().open_settings();
+    app().apply_settings(app_config_with(c.change));
+    EXPECT_FALSE(state().open) << state().status.value_or("");
+    EXPECT_EQ(app().source_name, c.running_name);
+    expect_market_data_kept();
+    EXPECT_FALSE(t->woken());
+  }
+}
+
+TEST_F(SettingsHook, NewSourceReplacesTheRunningOneAndClearsItsData) {
+  auto config = app_config_with([](config::Config& c) {
+    c.source = "Alpaca";
+    c.keys["alpaca_key_id"] = "id-123";
+    c.keys["alpaca_secret"] = "secret-456";
+  });
+  app().apply_settings(config);
+
+  EXPECT_FALSE(state().open) << state().status.value_or("");
+  EXPECT_EQ(app().source_name, "alpaca");
+  ASSERT_NE(app().source->read(), nullptr);
+  EXPECT_NE(app().source->read(), running);
+  EXPECT_EQ(app().source->read()->name(), "alpaca");
+  EXPECT_TRUE(app().tickers.empty());
+  EXPECT_TRUE(app().symbol_errors.empty());
+  EXPECT_TRUE(t->woken());
+  // The news feeds have nothing to do with the price source.
+  EXPECT_EQ(app().feeds.size(), 1u);
+  EXPECT_EQ(app().config, config);
+
+  // A changed key of the running source builds it again.
+  running = app().source->read();
+  app().open_settings();
+  app().apply_settings(
+      app_config_with([](config::Config& c) { c.keys["alpaca_secret"] = "secret-789"; }));
+  EXPECT_NE(app().source->read(), running);
+}
+
+TEST_F(SettingsHook, NewPollIntervalWakesThePoller) {
+  app().apply_settings(app_config_with([](config::Config& c) { c.every = 20; }));
+  EXPECT_EQ(app().every->read(), milliseconds(20000));
+  EXPECT_TRUE(t->woken());
+
+  app().open_settings();
+  app().apply_settings(app_config_with([](config::Config& c) { c.every = 20; }));
+  EXPECT_FALSE(t->woken());
+
+  // Too large for the holder: the longest interval it can hold, not an overflow.
+  app().open_settings();
+  app().apply_settings(app_config_with([](config::Config& c) { c.every = 1ull << 62; }));
+  EXPECT_EQ(app().every->read().count(), milliseconds::max().count() / 1000 * 1000);
+}
+
+TEST_F(SettingsHook, NewsKeyReachesTheWorkerAndResetsTheFeeds) {
+  struct Step {
+    std::optional<std::string> file_key;
+    bool sends;
+    std::optional<std::string> sent_key;
+  };
+  const std::vector<Step> steps{
+      {"os-1", true, "os-1"},
+      {"  os-1 ", false, std::nullopt},  // the same key once trimmed
+      {"os-2", true, "os-2"},
+      {std::nullopt, true, std::nullopt},
+      {std::nullopt, false, std::nullopt},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    app().feeds["news:AAPL"] = {};
+    app().open_settings();
+    app().apply_settings(app_config_with([&](config::Config& c) {
+      if (steps[i].file_key) {
+        c.keys["ostrel"] = *steps[i].file_key;
+      } else {
+        c.keys.erase("ostrel");
+      }
+    }));
+    const auto sent = t->sent();
+    if (!steps[i].sends) {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(app().feeds.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], ostrel::Cmd(ostrel::cmd::SetKey{steps[i].sent_key}));
+    EXPECT_EQ(app().news_enabled, steps[i].sent_key.has_value());
+    EXPECT_TRUE(app().feeds.empty());
+    EXPECT_TRUE(app().feed_errors.empty());
+    EXPECT_TRUE(app().in_flight.empty());
+  }
+}
+
+TEST_F(SettingsHook, UnwritableConfigKeepsTheNewSettingsInEffect) {
+  // A directory the program may not write to; root writes anywhere, so there a file stands
+  // where the directory should be.
+  const fs::path parent = fs::path(dir.path()) / "locked";
+  fs::create_directories(parent);
+  if (::geteuid() == 0) {
+    fs::remove(parent);
+    std::ofstream(parent) << "not a directory";
+  } else {
+    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  app().config_path = parent / "config.toml";
+
+  auto config = app_config_with([](config::Config& c) {
+    c.source = "finnhub";
+    c.keys["finnhub"] = "fh-secret-key";
+    c.every = 30;
+  });
+  app().apply_settings(config);
+
+  ASSERT_TRUE(state().status);
+  EXPECT_TRUE(state().status->starts_with("could not write config: ")) << *state().status;
+  EXPECT_EQ(state().status->find("fh-secret-key"), std::string::npos);
+  EXPECT_TRUE(state().open);
+  EXPECT_EQ(app().config, config);
+  EXPECT_EQ(app().source_name, "finnhub");
+  EXPECT_EQ(app().every->read(), seconds(30));
+  EXPECT_FALSE(fs::exists(app().config_path.value()));
+  fs::permissions(parent, fs::perms::owner_all, fs::perm_options::add);
+}
+
+TEST_F(SettingsHook, NoConfigPathSaysSo) {
+  app().config_path.reset();
+  app().apply_settings(next());
+  EXPECT_EQ(state().status, "could not write config: no config directory on this platform");
+  EXPECT_TRUE(state().open);
+}
+
+}  // namespace
