@@ -48,6 +48,7 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
       .cmd_tx = std::move(cmd_tx),
       .news_enabled = news_enabled,
       .open_settings = !loaded.loaded,
+      .config_unusable = loaded.unusable,
   });
   auto result = app.run(**terminal);
   (*terminal)->restore();

@@ -11,6 +11,7 @@ namespace app {
 App::App(AppInputs inputs)
     : config(std::move(inputs.config)),
       config_path(std::move(inputs.config_path)),
+      config_unusable(inputs.config_unusable),
       symbols(std::move(inputs.symbols)),
       chart(std::move(inputs.resolved.chart)),
       keymap(std::move(inputs.resolved.keymap)),

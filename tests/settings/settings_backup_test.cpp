@@ -76,6 +76,11 @@ TEST_F(UnusableFile, UsableOrMissingFilesLeaveNoBackup) {
   EXPECT_TRUE(fs::exists(config_path));
 }
 
+TEST(AppNew, TakesOverThatTheFileWasUnusable) {
+  testing_support::TestApp t({.adjust = [](app::AppInputs& in) { in.config_unusable = true; }});
+  EXPECT_TRUE(t.app->config_unusable);
+}
+
 TEST(LoadAt, MissingFileIsNotUnusable) {
   testing_support::TempDir dir;
   const auto loaded = config::load_at(fs::path(dir.path()) / "none.toml");
