@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "source/yahoo.hpp"
@@ -30,10 +31,12 @@ std::string stretched_reply(std::size_t bars, std::int64_t step) {
 }
 
 void decode_and_map(benchmark::State& state, const std::string& body, market::Interval interval) {
-  std::function<source::yahoo::ChartResponse(const util::json::Json&)> reader = source::yahoo::read_chart_response;
+  std::function<source::yahoo::ChartResponse(const util::json::Value&)> reader =
+      source::yahoo::read_chart_response;
   for (auto _ : state) {
-    auto value = util::json::parse(body);
-    auto response = source::http::decode_as<source::yahoo::ChartResponse>(*value, "yahoo", reader);
+    auto document = util::json::parse(body);
+    auto response =
+        source::http::decode_as<source::yahoo::ChartResponse>(document->root(), "yahoo", reader);
     auto data = source::yahoo::to_ticker_data(*response, interval);
     benchmark::DoNotOptimize(data);
   }

@@ -2,15 +2,26 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "util/text.hpp"
+
 namespace net::detail {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Same-origin redirects followed for one request; the services never redirect their API calls,
+// so this only has to cover a moved path.
+constexpr int MAX_REDIRECTS = 5;
 
 struct Transfer {
   std::uint64_t id = 0;
@@ -19,6 +30,9 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* header_list = nullptr;  // curl keeps a pointer to it: must live as long as `easy`
   Response response;
+  int status_seen = 0;  // the status of the final response, once its status line arrived
+  int redirects = 0;
+  Clock::time_point deadline;  // the time limit covers the redirects too
   bool body_too_big = false;
   char error_buffer[CURL_ERROR_SIZE] = {};
 };
@@ -35,26 +49,49 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// "HTTP/1.1 200 OK" -> 200; 0 for an informational (1xx) or unreadable status line.
+int status_of(std::string_view line) {
+  auto space = line.find(' ');
+  if (space == std::string_view::npos) return 0;
+  int status = 0;
+  auto digits = line.substr(space + 1, 3);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), status);
+  if (ec != std::errc() || end != digits.data() + digits.size() || status < 200) return 0;
+  return status;
+}
+
+// A body of known length grows once instead of doubling its way up.
+void reserve_body(Transfer& t, std::string_view length) {
+  std::size_t bytes = 0;
+  auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), bytes);
+  if (ec == std::errc() && end == length.data() + length.size()) {
+    t.response.body.reserve(std::min(bytes, t.spec.max_body_bytes));
+  }
+}
+
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
   std::string_view line(data, n);
-  if (line.starts_with("HTTP/")) {  // a new response (redirect, 100 Continue): start afresh
+  if (line.starts_with("HTTP/")) {  // a new response (100 Continue before the real one)
     t->response.headers.clear();
+    t->status_seen = status_of(line);
     return n;
   }
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   auto colon = line.find(':');
   if (colon == std::string_view::npos) return n;
+  std::string_view name = line.substr(0, colon);
   std::string_view value = line.substr(colon + 1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  t->response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+  if (util::iequals_ascii(name, "content-length")) reserve_body(*t, value);
+  t->response.headers.emplace_back(std::string(name), std::string(value));
   return n;
 }
 
 // The transport error in words, without the request URL: a query may carry an API key.
 std::string transport_error(const Transfer& t, CURLcode code) {
-  if (t.body_too_big) {
+  if (t.body_too_big || code == CURLE_FILESIZE_EXCEEDED) {
     return "response body larger than " + std::to_string(t.spec.max_body_bytes) + " bytes";
   }
   std::string text = t.error_buffer[0] != '\0' ? t.error_buffer : curl_easy_strerror(code);
@@ -96,13 +133,13 @@ struct Engine::Impl {
     curl_easy_setopt(e, CURLOPT_URL, t.spec.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    t.deadline = Clock::now() + std::chrono::milliseconds(t.spec.timeout_ms);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.spec.timeout_ms);
     curl_easy_setopt(e, CURLOPT_USERAGENT, t.spec.user_agent.c_str());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed by hand (follow_redirect), only within the origin.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -117,6 +154,45 @@ struct Engine::Impl {
     }
     if (t.header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.header_list);
     curl_multi_add_handle(multi, e);
+  }
+
+  // Starts the transfer again at the redirect's target when it stays within the origin; false
+  // when the response is to be delivered as it is. Engine thread only.
+  bool follow_redirect(Transfer& t, long status) {
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+      return false;
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr || t.redirects >= MAX_REDIRECTS || !same_origin(t.spec.url, location)) {
+      return false;
+    }
+    curl_multi_remove_handle(multi, t.easy);
+    t.spec.url = location;
+    ++t.redirects;
+    t.response = Response{};
+    t.status_seen = 0;
+    t.error_buffer[0] = '\0';
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now());
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.spec.url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS,
+                     std::max<long>(1, static_cast<long>(left.count())));
+    curl_multi_add_handle(multi, t.easy);
+    return true;
+  }
+
+  // What a finished transfer delivers: the response, possibly with a body that failed half-way,
+  // or the transport error when no response arrived.
+  util::Result<Response> outcome(Transfer& t, CURLcode code) {
+    if (code != CURLE_OK && t.status_seen == 0) return util::fail(transport_error(t, code));
+    if (code != CURLE_OK) {
+      t.response.status = t.status_seen;
+      t.response.body_error = util::Error(transport_error(t, code));
+    } else {
+      long status = 0;
+      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      t.response.status = static_cast<int>(status);
+    }
+    return std::move(t.response);
   }
 
   // Frees the curl side of a transfer and forgets it. Engine thread only.
@@ -163,11 +239,9 @@ struct Engine::Impl {
         if (code == CURLE_OK) {
           long status = 0;
           curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-          t->response.status = static_cast<int>(status);
-          finish(t->id, util::Result<Response>(std::move(t->response)));
-        } else {
-          finish(t->id, util::Result<Response>(util::fail(transport_error(*t, code))));
+          if (follow_redirect(*t, status)) continue;
         }
+        finish(t->id, outcome(*t, code));
       }
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

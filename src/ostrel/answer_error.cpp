@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "net/error_reply.hpp"
 #include "ostrel/model/endpoints.hpp"
 #include "ostrel/model/read.hpp"
 #include "util/text.hpp"
@@ -11,8 +12,6 @@
 namespace ostrel {
 
 namespace {
-
-constexpr std::size_t DETAIL_CHARS = 120;
 
 // The header's value when it is plain visible text; servers that send something else (or
 // nothing) get the service's documented one-minute window.
@@ -48,19 +47,24 @@ std::optional<util::Error> answer_error(const net::Response& response, std::stri
         "Ostrel rate limit hit, retry in {}s (Free tier: 20/min, 100/day)", retry_after(response)));
   }
 
+  // Empty when the body could not be read whole.
   const std::string body = response.text();
-  std::optional<std::string> detail;
+  std::optional<std::string> named;
   if (auto parsed = read_error_body(body)) {
     if (parsed->extra && parsed->extra->reason == "archive_horizon") {
       return util::Error(fmt::format("plan archive limit · upgrade: {}/pricing", SITE_HOST));
     }
-    if (parsed->message) detail = parsed->message;
-    else if (parsed->detail) detail = parsed->detail;
-    else if (parsed->error) detail = parsed->error;
+    // The members in net::MESSAGE_MEMBERS order; a present one counts even when empty.
+    if (parsed->message)
+      named = parsed->message;
+    else if (parsed->detail)
+      named = parsed->detail;
+    else if (parsed->error)
+      named = parsed->error;
   }
-  if (!detail) detail = util::first_chars(body, DETAIL_CHARS);
+  std::string detail = net::message_or_body_start(std::move(named), body);
   return util::Error(fmt::format("Ostrel API {}: {}", response.status_line(),
-                                 without_key(std::move(*detail), api_key)));
+                                 without_key(std::move(detail), api_key)));
 }
 
 }  // namespace ostrel

@@ -1,7 +1,6 @@
 #include "ostrel/client.hpp"
 
-#include <algorithm>
-
+#include "net/headers.hpp"
 #include "ostrel/answer_error.hpp"
 #include "ostrel/model/endpoints.hpp"
 
@@ -11,17 +10,10 @@ namespace {
 
 net::ClientOptions http_options(const std::string& api_key) {
   net::ClientOptions options;
-  options.user_agent = "ostrel-tui/" OSTREL_VERSION;
+  options.user_agent = net::program_user_agent();
   options.default_headers = {{"Authorization", "Bearer " + api_key}};
   options.timeout = REQUEST_TIMEOUT;
   return options;
-}
-
-bool fits_in_header(const std::string& value) {
-  return std::none_of(value.begin(), value.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\t') || byte == 0x7f;
-  });
 }
 
 // The optional tail shared by both page requests, in the order the service documents.
@@ -35,7 +27,10 @@ void add_paging(net::Pairs& query, const std::optional<std::string>& cursor,
 }  // namespace
 
 util::Result<Client> Client::create(std::string api_key) {
-  if (!fits_in_header(api_key)) return util::fail("the Ostrel API key contains control characters");
+  // The key travels in a header; the message says what is wrong with it, never what it is.
+  if (auto problem = net::header_value_problem(api_key)) {
+    return util::fail(std::string(INVALID_KEY_MESSAGE), *problem);
+  }
   return Client(api_base_url(), std::move(api_key));
 }
 
@@ -50,6 +45,7 @@ async::Task<util::Result<std::string>> Client::get_success_body(std::string path
   auto response = co_await http_.get(std::move(request));
   if (!response) co_return util::fail("request failed", response.error());
   if (auto error = answer_error(*response, api_key_)) co_return std::unexpected(std::move(*error));
+  if (response->body_error) co_return util::fail("bad JSON from Ostrel", *response->body_error);
   co_return std::move(response->body);
 }
 

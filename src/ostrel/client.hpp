@@ -17,11 +17,13 @@
 namespace ostrel {
 
 inline constexpr std::chrono::seconds REQUEST_TIMEOUT{15};
+// Client::create's error for a key that cannot travel in a header; its cause says why.
+inline constexpr std::string_view INVALID_KEY_MESSAGE = "invalid Ostrel API key";
 
 class Client {
  public:
   // The base URL comes from OSTREL_API_URL or the built-in origin. Fails when the key cannot
-  // travel in a header (control characters).
+  // travel in a header (control characters): INVALID_KEY_MESSAGE with the problem as its cause.
   static util::Result<Client> create(std::string api_key);
 
   const std::string& base_url() const { return base_url_; }
@@ -52,7 +54,7 @@ class Client {
  private:
   Client(std::string base_url, std::string api_key);
 
-  // The body of a 2xx answer, or the error for anything else.
+  // The body of a 2xx answer that arrived whole, or the error for anything else.
   async::Task<util::Result<std::string>> get_success_body(std::string path, net::Pairs query) const;
 
   std::string base_url_;

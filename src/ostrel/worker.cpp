@@ -17,13 +17,6 @@ namespace {
 
 using boost::asio::experimental::awaitable_operators::operator&&;
 
-std::optional<Client> make_client(const std::optional<std::string>& key) {
-  if (!key) return std::nullopt;
-  auto client = Client::create(*key);
-  if (!client) return std::nullopt;
-  return std::move(*client);
-}
-
 // What one page command needs, whichever feed it is for.
 struct PageRequest {
   std::string key;
@@ -35,13 +28,15 @@ struct PageRequest {
 
 class Worker {
  public:
-  Worker(std::optional<std::string> api_key, poller::EventSender events)
-      : client_(make_client(api_key)), events_(std::move(events)) {}
+  Worker(const std::optional<std::string>& api_key, poller::EventSender events)
+      : events_(std::move(events)) {
+    use_key(api_key);
+  }
 
   // False once the application is gone.
   async::Task<bool> handle(Cmd command) {
     if (auto* set_key = std::get_if<cmd::SetKey>(&command)) {
-      client_ = make_client(set_key->key);
+      use_key(set_key->key);
       mode_ = PageSizeMode::Unknown;
       co_return true;
     }
@@ -59,9 +54,22 @@ class Worker {
   }
 
  private:
+  // A key that cannot be used leaves no client, like no key at all, but the user is told what is
+  // wrong with it instead of being told to configure one.
+  void use_key(const std::optional<std::string>& key) {
+    client_.reset();
+    no_client_ = std::string(NO_KEY_MESSAGE);
+    if (!key) return;
+    auto client = Client::create(*key);
+    if (client)
+      client_ = std::move(*client);
+    else
+      no_client_ = client.error().full_text();
+  }
+
   async::Task<bool> trending() {
     const std::string key(TRENDING_KEY);
-    if (!client_) co_return send_error(events_, key, std::string(NO_KEY_MESSAGE));
+    if (!client_) co_return send_error(events_, key, no_client_);
     net::Pairs no_query;
     auto articles =
         co_await client_->get_json<std::vector<Article>>(std::string(TRENDING_PATH), std::move(no_query));
@@ -106,7 +114,7 @@ class Worker {
   }
 
   async::Task<bool> page_command(PageRequest request) {
-    if (!client_) co_return send_error(events_, request.key, std::string(NO_KEY_MESSAGE));
+    if (!client_) co_return send_error(events_, request.key, no_client_);
     const bool append = request.cursor.has_value();
     Fetched fetched = co_await fetch(request);
     if (!fetched.page) co_return events_.send(error_event(request.key, fetched.page.error(), append));
@@ -122,6 +130,7 @@ class Worker {
   }
 
   std::optional<Client> client_;
+  std::string no_client_;  // the message for a command while there is no client
   PageSizeMode mode_ = PageSizeMode::Unknown;
   poller::EventSender events_;
 };

@@ -1,10 +1,9 @@
 #include "source/alpaca.hpp"
 
-#include <fmt/format.h>
-
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <chrono>
 
+#include "net/headers.hpp"
 #include "source/alpaca_records.hpp"
 #include "source/alpaca_time.hpp"
 
@@ -14,7 +13,6 @@ using namespace boost::asio::experimental::awaitable_operators;
 
 namespace {
 
-constexpr std::string_view USER_AGENT = "ostrel-tui/" OSTREL_VERSION;
 constexpr std::string_view CRYPTO_SUFFIX = "-USD";
 constexpr std::string_view BAR_LIMIT = "10000";
 
@@ -26,11 +24,11 @@ struct Endpoint {
 
   template <class T>
   async::Task<util::Result<T>> get(std::string path, net::Pairs query,
-                                   T (*read)(const util::json::Json&)) const {
+                                   T (*read)(const util::json::Value&)) const {
     net::Request request{base + path, std::move(query), {}};
     auto reply = co_await http::get_json(*client, std::move(request), "alpaca", error_message);
     if (!reply) co_return std::unexpected(reply.error());
-    co_return http::decode_as<T>(*reply, "alpaca", read);
+    co_return http::decode_as<T>(reply->root(), "alpaca", read);
   }
 };
 
@@ -90,16 +88,6 @@ async::Task<util::Result<market::TickerData>> fetch_crypto(Endpoint endpoint, st
   co_return market::TickerData{std::move(*quote), std::move(candles)};
 }
 
-// A header value may hold tab and any byte from 128 up, but no other control byte.
-std::optional<util::Error> header_value_problem(std::string_view value) {
-  for (unsigned char byte : value) {
-    if ((byte < 32 && byte != '\t') || byte == 127) {
-      return util::Error(fmt::format("header value contains the control byte 0x{:02X}", byte));
-    }
-  }
-  return std::nullopt;
-}
-
 bool is_crypto(std::string_view symbol) {
   return symbol.size() > CRYPTO_SUFFIX.size() && symbol.ends_with(CRYPTO_SUFFIX);
 }
@@ -108,14 +96,14 @@ bool is_crypto(std::string_view symbol) {
 
 util::Result<std::shared_ptr<const Alpaca>> Alpaca::create(const std::string& key_id,
                                                            const std::string& secret) {
-  if (auto problem = header_value_problem(key_id)) {
+  if (auto problem = net::header_value_problem(key_id)) {
     return util::fail("invalid Alpaca key id", *problem);
   }
-  if (auto problem = header_value_problem(secret)) {
+  if (auto problem = net::header_value_problem(secret)) {
     return util::fail("invalid Alpaca secret", *problem);
   }
   net::Pairs headers{{"APCA-API-KEY-ID", key_id}, {"APCA-API-SECRET-KEY", secret}};
-  auto client = http::client_with(std::string(USER_AGENT), std::move(headers));
+  auto client = http::client_with(std::string(net::program_user_agent()), std::move(headers));
   if (!client) return std::unexpected(client.error());
   std::string base = http::base_url_from_env("ALPACA_DATA_URL", DEFAULT_BASE_URL);
   // The feed name follows the same rule as a base URL: set and not blank, else the default.

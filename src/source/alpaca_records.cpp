@@ -1,5 +1,6 @@
 #include "source/alpaca_records.hpp"
 
+#include "net/error_reply.hpp"
 #include "net/http.hpp"
 #include "source/alpaca_time.hpp"
 #include "source/http.hpp"
@@ -10,17 +11,15 @@
 namespace source::alpaca {
 
 namespace json = util::json;
-using json::Json;
+using json::Value;
 
 namespace {
 
-constexpr std::size_t QUOTED_BODY_CHARS = 120;
-
-std::optional<double> number(const Json& object, std::string_view key) {
+std::optional<double> number(const Value& object, std::string_view key) {
   return json::optional<double>(object, key, json::as_f64);
 }
 
-AlpacaBar read_bar(const Json& value, std::string_view what) {
+AlpacaBar read_bar(const Value& value, std::string_view what) {
   json::as_object(value, what);
   AlpacaBar bar;
   bar.t = json::optional<std::string>(value, "t", json::as_str).value_or("");
@@ -32,12 +31,12 @@ AlpacaBar read_bar(const Json& value, std::string_view what) {
   return bar;
 }
 
-Trade read_trade(const Json& value, std::string_view what) {
+Trade read_trade(const Value& value, std::string_view what) {
   json::as_object(value, what);
   return Trade{number(value, "p")};
 }
 
-Snapshot read_snapshot_member(const Json& value, std::string_view what) {
+Snapshot read_snapshot_member(const Value& value, std::string_view what) {
   json::as_object(value, what);
   Snapshot snapshot;
   snapshot.latest_trade = json::optional<Trade>(value, "latestTrade", read_trade);
@@ -47,45 +46,49 @@ Snapshot read_snapshot_member(const Json& value, std::string_view what) {
   return snapshot;
 }
 
-std::vector<AlpacaBar> read_bar_list(const Json& value, std::string_view what) {
+std::vector<AlpacaBar> read_bar_list(const Value& value, std::string_view what) {
   return json::list_of<AlpacaBar>(value, what, read_bar);
 }
 
-// An object member mapping names to records; null entries are left out.
+// An object member mapping names to records; null entries are left out. When a name repeats,
+// the last entry wins.
 template <class T>
-std::map<std::string, T> read_keyed(const Json& object, std::string_view key,
+std::map<std::string, T> read_keyed(const Value& object, std::string_view key,
                                     const json::Reader<T>& read) {
   std::map<std::string, T> out;
-  const Json* members = json::member(object, key);
-  if (members == nullptr || members->is_null()) return out;
-  for (const auto& [name, value] : json::as_object(*members, key).items()) {
-    if (!value.is_null()) out.emplace(name, read(value, name));
+  std::optional<Value> entries = json::member(object, key);
+  if (!entries || entries->is_null()) return out;
+  for (const auto& [name, value] : json::as_object(*entries, key).members()) {
+    if (value.is_null()) continue;
+    // A map entry: the name, the record and the tree node around them.
+    value.charge(sizeof(std::pair<const std::string, T>) + 4 * sizeof(void*) + name.size());
+    out.insert_or_assign(std::string(name), read(value, name));
   }
   return out;
 }
 
 }  // namespace
 
-Snapshot read_snapshot(const Json& value) { return read_snapshot_member(value, "snapshot"); }
+Snapshot read_snapshot(const Value& value) { return read_snapshot_member(value, "snapshot"); }
 
-StockBars read_stock_bars(const Json& value) {
+StockBars read_stock_bars(const Value& value) {
   json::as_object(value, "bars reply");
   return StockBars{
       json::optional<std::vector<AlpacaBar>>(value, "bars", read_bar_list).value_or(std::vector<AlpacaBar>{})};
 }
 
-CryptoSnapshots read_crypto_snapshots(const Json& value) {
+CryptoSnapshots read_crypto_snapshots(const Value& value) {
   json::as_object(value, "snapshots reply");
   return CryptoSnapshots{read_keyed<Snapshot>(value, "snapshots", read_snapshot_member)};
 }
 
-CryptoBars read_crypto_bars(const Json& value) {
+CryptoBars read_crypto_bars(const Value& value) {
   json::as_object(value, "bars reply");
   return CryptoBars{read_keyed<std::vector<AlpacaBar>>(value, "bars", read_bar_list)};
 }
 
 std::string error_message(int status, const std::string& body) {
-  std::string m = http::body_message(body).value_or(util::first_chars(body, QUOTED_BODY_CHARS));
+  std::string m = net::message_or_body_start(net::body_message(body), body);
   if (util::unicode_lower(m).find("subscription") != std::string::npos) {
     return m + " (free plan uses ALPACA_FEED=iex)";
   }

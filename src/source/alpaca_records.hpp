@@ -50,10 +50,10 @@ struct CryptoBars {
 
 // Record readers; they throw util::json::DecodeError on a member of the wrong type and are meant
 // for source::http::decode_as.
-Snapshot read_snapshot(const util::json::Json& value);
-StockBars read_stock_bars(const util::json::Json& value);
-CryptoSnapshots read_crypto_snapshots(const util::json::Json& value);
-CryptoBars read_crypto_bars(const util::json::Json& value);
+Snapshot read_snapshot(const util::json::Value& value);
+StockBars read_stock_bars(const util::json::Value& value);
+CryptoSnapshots read_crypto_snapshots(const util::json::Value& value);
+CryptoBars read_crypto_bars(const util::json::Value& value);
 
 // The message for a reply whose status is not 2xx.
 std::string error_message(int status, const std::string& body);

@@ -1,5 +1,6 @@
 #include "source/finnhub.hpp"
 
+#include "net/headers.hpp"
 #include "net/http.hpp"
 
 namespace source::finnhub {
@@ -8,7 +9,6 @@ namespace json = util::json;
 
 namespace {
 
-constexpr std::string_view USER_AGENT = "ostrel-tui/" OSTREL_VERSION;
 constexpr std::string_view QUOTE_PATH = "/api/v1/quote";
 constexpr std::string_view UNKNOWN_SYMBOL_HINT = "crypto needs EXCHANGE:PAIR, e.g. BINANCE:BTCUSDT";
 
@@ -35,9 +35,10 @@ async::Task<util::Result<market::TickerData>> fetch_quote(Endpoint endpoint, std
     // The body of an error reply is never shown.
     co_return util::fail(status_message(response->status));
   }
-  auto value = json::parse(response->body);
-  if (!value) co_return util::fail("bad JSON from finnhub", value.error());
-  auto quote = http::decode_as<FhQuote>(*value, "finnhub", read_quote);
+  if (response->body_error) co_return util::fail("bad JSON from finnhub", *response->body_error);
+  auto document = json::parse(response->body);
+  if (!document) co_return util::fail("bad JSON from finnhub", document.error());
+  auto quote = http::decode_as<FhQuote>(document->root(), "finnhub", read_quote);
   if (!quote) co_return std::unexpected(quote.error());
   // All zero is the service's answer for a symbol it does not know.
   if (quote->c == 0 && quote->pc == 0 && quote->t == 0) {
@@ -49,7 +50,7 @@ async::Task<util::Result<market::TickerData>> fetch_quote(Endpoint endpoint, std
 
 }  // namespace
 
-FhQuote read_quote(const json::Json& value) {
+FhQuote read_quote(const json::Value& value) {
   json::as_object(value, "quote");
   FhQuote quote;
   quote.c = json::or_default<double>(value, "c", 0.0, json::as_f64);
@@ -59,7 +60,7 @@ FhQuote read_quote(const json::Json& value) {
 }
 
 util::Result<std::shared_ptr<const Finnhub>> Finnhub::create(std::string key) {
-  auto client = http::client_with(std::string(USER_AGENT), std::nullopt);
+  auto client = http::client_with(std::string(net::program_user_agent()), std::nullopt);
   if (!client) return std::unexpected(client.error());
   std::string base = http::base_url_from_env("FINNHUB_API_URL", DEFAULT_BASE_URL);
   return std::shared_ptr<const Finnhub>(new Finnhub(std::move(base), std::move(key), std::move(*client)));

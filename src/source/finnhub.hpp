@@ -22,7 +22,7 @@ struct FhQuote {
   std::int64_t t = 0;  // time of the quote, Unix seconds
 };
 
-FhQuote read_quote(const util::json::Json& value);
+FhQuote read_quote(const util::json::Value& value);
 
 class Finnhub final : public DataSource {
  public:

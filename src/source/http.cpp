@@ -2,31 +2,26 @@
 
 #include <cstdlib>
 
+#include "net/headers.hpp"
 #include "util/text.hpp"
 
 namespace source::http {
 
 namespace {
 constexpr std::chrono::milliseconds REQUEST_LIMIT{10000};
-
-// Header values travel verbatim on the wire: a control character could end the header early.
-bool valid_header_value(std::string_view value) {
-  for (unsigned char c : value) {
-    if ((c < 32 && c != '\t') || c == 127) return false;
-  }
-  return true;
-}
 }  // namespace
 
 util::Result<Client> client_with(std::string user_agent, std::optional<net::Pairs> headers) {
-  if (!valid_header_value(user_agent)) return util::fail("invalid user agent");
+  if (auto problem = net::header_value_problem(user_agent)) {
+    return util::fail("invalid user agent", *problem);
+  }
   net::ClientOptions options;
   options.user_agent = std::move(user_agent);
   options.timeout = REQUEST_LIMIT;
   if (headers) {
     for (const auto& [name, value] : *headers) {
-      if (!valid_header_value(value)) {
-        return util::fail("invalid header value", util::Error("failed to parse header value"));
+      if (auto problem = net::header_value_problem(value)) {
+        return util::fail("invalid header value", *problem);
       }
     }
     options.default_headers = std::move(*headers);
@@ -34,29 +29,18 @@ util::Result<Client> client_with(std::string user_agent, std::optional<net::Pair
   return std::make_shared<const net::Client>(std::move(options));
 }
 
-async::Task<util::Result<util::json::Json>> get_json(const net::Client& client, net::Request request,
-                                                     std::string name, OnError on_error) {
+async::Task<util::Result<util::json::Document>> get_json(const net::Client& client,
+                                                         net::Request request, std::string name,
+                                                         OnError on_error) {
   auto response = co_await client.get(std::move(request));
   if (!response) co_return util::fail("request failed", response.error());
   if (response->status < 200 || response->status > 299) {
     co_return util::fail(on_error(response->status, response->text()));
   }
-  auto value = util::json::parse(response->body);
-  if (!value) co_return util::fail("bad JSON from " + name, value.error());
-  co_return std::move(*value);
-}
-
-std::optional<std::string> body_message(std::string_view body) {
-  auto value = util::json::Json::parse(body, nullptr, false);
-  if (value.is_discarded() || !value.is_object() || value.empty()) return std::nullopt;
-  for (const char* key : {"message", "detail", "error"}) {
-    auto it = value.find(key);
-    if (it == value.end() || !it->is_string()) continue;
-    auto text = it->get<std::string>();
-    if (text.empty()) return std::nullopt;
-    return text;
-  }
-  return std::nullopt;
+  if (response->body_error) co_return util::fail("bad JSON from " + name, *response->body_error);
+  auto document = util::json::parse(response->body);
+  if (!document) co_return util::fail("bad JSON from " + name, document.error());
+  co_return std::move(*document);
 }
 
 util::Error unknown_symbol(std::string_view symbol, std::optional<std::string_view> hint) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/error_reply.hpp"
 #include "net/http.hpp"
 #include "util/error.hpp"
 #include "util/json_read.hpp"
@@ -17,7 +18,8 @@ namespace source::http {
 using Client = std::shared_ptr<const net::Client>;
 
 // Every request of the client sends `user_agent` and the default `headers`, and is limited to
-// 10 seconds in total. Header values with control characters are refused.
+// 10 seconds in total. Header values with control characters are refused ("invalid user agent",
+// "invalid header value", with what is wrong as the cause).
 util::Result<Client> client_with(std::string user_agent, std::optional<net::Pairs> headers);
 
 // Turns a non-success reply (status, body text) into the message the user sees.
@@ -25,16 +27,19 @@ using OnError = std::function<std::string(int status, const std::string& body)>;
 
 // Sends the request and parses the reply as JSON:
 //   transport failure       -> "request failed" with the transport error as cause
-//   status outside 200-299  -> on_error(status, body text), no cause
-//   body is not JSON        -> "bad JSON from {name}" with the parser's message as cause
-async::Task<util::Result<util::json::Json>> get_json(const net::Client& client, net::Request request,
-                                                     std::string name, OnError on_error);
+//   status outside 200-299  -> on_error(status, body text), no cause; a body that could not be
+//                              read whole counts as empty
+//   body unreadable or not JSON -> "bad JSON from {name}" with the reader's or parser's message
+//                              as cause
+async::Task<util::Result<util::json::Document>> get_json(const net::Client& client,
+                                                         net::Request request, std::string name,
+                                                         OnError on_error);
 
 // Decodes a JSON value with a record reader; failures become "bad JSON from {name}" with the
 // reader's message as cause.
 template <class T>
-util::Result<T> decode_as(const util::json::Json& value, std::string_view name,
-                          const std::function<T(const util::json::Json&)>& read) {
+util::Result<T> decode_as(const util::json::Value& value, std::string_view name,
+                          const std::function<T(const util::json::Value&)>& read) {
   auto decoded = util::json::decode<T>(value, read);
   if (!decoded) return util::fail("bad JSON from " + std::string(name), decoded.error());
   return decoded;
@@ -42,7 +47,7 @@ util::Result<T> decode_as(const util::json::Json& value, std::string_view name,
 
 // The human-readable message of an error body: the first of "message", "detail", "error" that is
 // a JSON string; none for non-JSON, non-objects, empty objects or an empty chosen string.
-std::optional<std::string> body_message(std::string_view body);
+using net::body_message;
 
 // "no data for '{symbol}' (unknown symbol?)" or "no data for '{symbol}' (unknown symbol? {hint})"
 util::Error unknown_symbol(std::string_view symbol, std::optional<std::string_view> hint = std::nullopt);

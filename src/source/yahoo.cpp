@@ -25,6 +25,12 @@ std::vector<market::Candle> candles_of(const ChartResult& result) {
   return candles;
 }
 
+// Takes the tree, so that it is freed once the records are read, before the candles are built.
+util::Result<ChartResponse> read_reply(util::json::Document document) {
+  std::function<ChartResponse(const util::json::Value&)> reader = read_chart_response;
+  return http::decode_as<ChartResponse>(document.root(), "yahoo", reader);
+}
+
 }  // namespace
 
 util::Result<market::TickerData> to_ticker_data(const ChartResponse& response, market::Interval interval) {
@@ -70,10 +76,10 @@ async::Task<util::Result<market::TickerData>> Yahoo::fetch(std::string symbol, m
   request.url = base_ + "/v8/finance/chart/" + net::percent_encode(symbol);
   request.query = {{"range", std::string(market::name(range))}, {"interval", std::string(market::name(interval))}};
   http::OnError on_error = error_message;
-  auto value = co_await http::get_json(*client, std::move(request), "yahoo", std::move(on_error));
-  if (!value) co_return std::unexpected(value.error());
-  std::function<ChartResponse(const util::json::Json&)> reader = read_chart_response;
-  auto response = http::decode_as<ChartResponse>(*value, "yahoo", reader);
+  auto document =
+      co_await http::get_json(*client, std::move(request), "yahoo", std::move(on_error));
+  if (!document) co_return std::unexpected(document.error());
+  auto response = read_reply(std::move(*document));
   if (!response) co_return std::unexpected(response.error());
   co_return to_ticker_data(*response, interval);
 }

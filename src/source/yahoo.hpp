@@ -43,7 +43,7 @@ struct ChartResponse {
 };
 
 // Reads the JSON reply; throws util::json::DecodeError on a reply of the wrong shape.
-ChartResponse read_chart_response(const util::json::Json& value);
+ChartResponse read_chart_response(const util::json::Value& value);
 
 // Maps a decoded reply; `interval` decides the previous-close fallback for daily candles.
 util::Result<market::TickerData> to_ticker_data(const ChartResponse& response, market::Interval interval);

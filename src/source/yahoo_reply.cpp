@@ -4,26 +4,26 @@
 namespace source::yahoo {
 
 namespace j = util::json;
-using j::Json;
+using j::Value;
 
 namespace {
 
-Series read_series(const Json& block, std::string_view key) {
+Series read_series(const Value& block, std::string_view key) {
   return j::optional<std::vector<std::optional<double>>>(
-      block, key, [](const Json& v, std::string_view what) {
-        return j::list_of<std::optional<double>>(v, what, [](const Json& e, std::string_view w) {
+      block, key, [](const Value& v, std::string_view what) {
+        return j::list_of<std::optional<double>>(v, what, [](const Value& e, std::string_view w) {
           return e.is_null() ? std::nullopt : std::optional<double>(j::as_f64(e, w));
         });
       });
 }
 
-QuoteBlock read_quote_block(const Json& v, std::string_view what) {
+QuoteBlock read_quote_block(const Value& v, std::string_view what) {
   j::as_object(v, what);
   return {read_series(v, "open"), read_series(v, "high"), read_series(v, "low"),
           read_series(v, "close"), read_series(v, "volume")};
 }
 
-Meta read_meta(const Json& v, std::string_view what) {
+Meta read_meta(const Value& v, std::string_view what) {
   j::as_object(v, what);
   Meta meta;
   meta.symbol = j::required<std::string>(v, "symbol", j::as_str);
@@ -34,22 +34,23 @@ Meta read_meta(const Json& v, std::string_view what) {
   return meta;
 }
 
-ChartResult read_result(const Json& v, std::string_view what) {
+ChartResult read_result(const Value& v, std::string_view what) {
   j::as_object(v, what);
   ChartResult result;
   result.meta = j::required<Meta>(v, "meta", read_meta);
   result.timestamp = j::optional<std::vector<std::int64_t>>(
-      v, "timestamp", [](const Json& list, std::string_view w) {
+      v, "timestamp", [](const Value& list, std::string_view w) {
         return j::list_of<std::int64_t>(list, w, j::as_i64);
       });
-  const Json& indicators = j::as_object(j::required_member(v, "indicators"), "indicators");
+  const Value indicators = j::as_object(j::required_member(v, "indicators"), "indicators");
   result.quote = j::required<std::vector<QuoteBlock>>(
-      indicators, "quote",
-      [](const Json& list, std::string_view w) { return j::list_of<QuoteBlock>(list, w, read_quote_block); });
+      indicators, "quote", [](const Value& list, std::string_view w) {
+        return j::list_of<QuoteBlock>(list, w, read_quote_block);
+      });
   return result;
 }
 
-ApiError read_error(const Json& v, std::string_view what) {
+ApiError read_error(const Value& v, std::string_view what) {
   j::as_object(v, what);
   return {j::optional<std::string>(v, "code", j::as_str),
           j::optional<std::string>(v, "description", j::as_str)};
@@ -57,13 +58,14 @@ ApiError read_error(const Json& v, std::string_view what) {
 
 }  // namespace
 
-ChartResponse read_chart_response(const Json& value) {
+ChartResponse read_chart_response(const Value& value) {
   j::as_object(value, "reply");
-  const Json& chart = j::as_object(j::required_member(value, "chart"), "chart");
+  const Value chart = j::as_object(j::required_member(value, "chart"), "chart");
   ChartResponse response;
   response.result = j::optional<std::vector<ChartResult>>(
-      chart, "result",
-      [](const Json& list, std::string_view w) { return j::list_of<ChartResult>(list, w, read_result); });
+      chart, "result", [](const Value& list, std::string_view w) {
+        return j::list_of<ChartResult>(list, w, read_result);
+      });
   response.error = j::optional<ApiError>(chart, "error", read_error);
   return response;
 }

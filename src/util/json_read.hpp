@@ -1,89 +1,218 @@
 #pragma once
-// Strict readers over nlohmann::json for the replies of outside services. Record readers are
-// written by hand with these helpers: unknown members are never looked at, so they are skipped;
-// a member of the wrong type throws DecodeError, which `decode` turns into an error value.
+// Strict readers for the JSON replies of outside services. A reply is parsed into a Document, a
+// compact tree of values, and record readers are written by hand with the helpers below: unknown
+// members are never looked at, so they are skipped; a member of the wrong type throws
+// DecodeError, which `decode` turns into an error value.
+//
+// A reply comes from a server we do not control, so every cost of reading it is bounded by
+// limits that no real reply comes near: the nesting depth, the number of values, and the memory
+// of the records built from it. A reply over a limit is a reading error like any other.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/error.hpp"
 
 namespace util::json {
 
-using Json = nlohmann::json;
+// Arrays and objects nested deeper than this are refused while parsing.
+inline constexpr std::size_t MAX_DEPTH = 256;
+// Values plus member names in one document. The largest real reply (10 000 price bars) has
+// about 170 000.
+inline constexpr std::size_t MAX_VALUES = std::size_t{1} << 19;
+// Memory the records read from one document may take (list elements, map entries, text).
+inline constexpr std::size_t MAX_RECORD_BYTES = std::size_t{8} << 20;
 
 struct DecodeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses text; the error carries the parser's message ("... at line 1, column 8").
-Result<Json> parse(std::string_view text);
+namespace detail {
+struct Tree;
+}
 
-// Calls `read` and turns DecodeError (and any nlohmann error) into an error value.
+class Elements;
+class Members;
+
+// One value inside a Document; valid while the Document lives. Cheap to copy.
+class Value {
+ public:
+  enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+
+  Kind kind() const;
+  bool is_null() const { return kind() == Kind::Null; }
+  bool is_boolean() const { return kind() == Kind::Boolean; }
+  bool is_string() const { return kind() == Kind::String; }
+  bool is_array() const { return kind() == Kind::Array; }
+  bool is_object() const { return kind() == Kind::Object; }
+  // Integer or Unsigned: written without fraction or exponent. Unsigned holds values above the
+  // signed 64-bit range.
+  bool is_integer() const { return kind() == Kind::Integer || kind() == Kind::Unsigned; }
+  bool is_number() const { return is_integer() || kind() == Kind::Float; }
+  // "null", "boolean", "number", "string", "array" or "object".
+  std::string_view type_name() const;
+
+  // Scalars; the kind must match (checked by the callers, the as_* helpers below).
+  bool boolean() const;
+  std::int64_t integer() const;
+  std::uint64_t unsigned_integer() const;
+  double number() const;  // any number kind
+  std::string_view text() const;
+
+  // Elements of an array or members of an object.
+  std::size_t size() const;
+  // The member's value; when a name repeats, the last one wins. Objects only.
+  std::optional<Value> find(std::string_view key) const;
+
+  // The elements of an array; the members of an object as (name, value) pairs.
+  using Member = std::pair<std::string_view, Value>;
+  Elements elements() const;
+  Members members() const;
+
+  // Counts `bytes` of records about to be built from this document against its budget
+  // (MAX_RECORD_BYTES); throws DecodeError once the budget is spent.
+  void charge(std::size_t bytes) const;
+
+ private:
+  friend class Document;
+  friend class Elements;
+  friend class Members;
+  Value(const detail::Tree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
+  const detail::Tree* tree_;
+  std::uint32_t index_;
+};
+
+// Forward ranges over the children of an array or an object.
+class Elements {
+ public:
+  class Iterator {
+   public:
+    Iterator(const detail::Tree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
+    Value operator*() const;
+    Iterator& operator++();
+    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const detail::Tree* tree_;
+    std::uint32_t index_;
+  };
+  Elements(const detail::Tree* tree, std::uint32_t first, std::uint32_t end)
+      : tree_(tree), first_(first), end_(end) {}
+  Iterator begin() const { return {tree_, first_}; }
+  Iterator end() const { return {tree_, end_}; }
+
+ private:
+  const detail::Tree* tree_;
+  std::uint32_t first_, end_;
+};
+
+class Members {
+ public:
+  class Iterator {
+   public:
+    Iterator(const detail::Tree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
+    Value::Member operator*() const;
+    Iterator& operator++();
+    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const detail::Tree* tree_;
+    std::uint32_t index_;
+  };
+  Members(const detail::Tree* tree, std::uint32_t first, std::uint32_t end)
+      : tree_(tree), first_(first), end_(end) {}
+  Iterator begin() const { return {tree_, first_}; }
+  Iterator end() const { return {tree_, end_}; }
+
+ private:
+  const detail::Tree* tree_;
+  std::uint32_t first_, end_;
+};
+
+// A parsed reply. Movable; the values taken from it stay valid across a move.
+class Document {
+ public:
+  explicit Document(std::unique_ptr<detail::Tree> tree);
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  ~Document();
+
+  Value root() const;
+
+ private:
+  std::unique_ptr<detail::Tree> tree_;
+};
+
+// Parses text; the error carries the parser's message ("... at line 1, column 8") or names the
+// limit that was passed.
+Result<Document> parse(std::string_view text);
+
+// Calls `read` and turns DecodeError into an error value.
 template <class T>
-Result<T> decode(const Json& value, const std::function<T(const Json&)>& read) {
+Result<T> decode(const Value& value, const std::function<T(const Value&)>& read) {
   try {
     return read(value);
   } catch (const DecodeError& e) {
-    return fail(e.what());
-  } catch (const nlohmann::json::exception& e) {
     return fail(e.what());
   }
 }
 
 // Value conversions: the JSON type must match exactly. An integer member rejects fractional
 // numbers (7.5) and values outside the signed 64-bit range; a float member accepts integers.
-double as_f64(const Json& value, std::string_view what);
-std::int64_t as_i64(const Json& value, std::string_view what);
-std::string as_str(const Json& value, std::string_view what);
-bool as_bool(const Json& value, std::string_view what);
-const Json& as_object(const Json& value, std::string_view what);
-const Json& as_array(const Json& value, std::string_view what);
+// A mismatch names the member and both types, never the value: a hostile value can be of any
+// size and depth.
+double as_f64(const Value& value, std::string_view what);
+std::int64_t as_i64(const Value& value, std::string_view what);
+std::string as_str(const Value& value, std::string_view what);
+bool as_bool(const Value& value, std::string_view what);
+Value as_object(const Value& value, std::string_view what);
+Value as_array(const Value& value, std::string_view what);
 
-// The member `key` of an object, or null when absent. Throws when `object` is not an object.
-const Json* member(const Json& object, std::string_view key);
+// The member `key` of an object, or none when absent. Throws when `object` is not an object.
+std::optional<Value> member(const Value& object, std::string_view key);
 
 // The member `key`; absent -> error. The caller checks its type.
-const Json& required_member(const Json& object, std::string_view key);
+Value required_member(const Value& object, std::string_view key);
 
 // Reads a value with a converter such as as_f64, or a record reader taking (value, what).
 template <class T>
-using Reader = std::function<T(const Json&, std::string_view)>;
+using Reader = std::function<T(const Value&, std::string_view)>;
 
 // Absent -> error; null -> error.
 template <class T>
-T required(const Json& object, std::string_view key, const Reader<T>& read) {
-  const Json* v = member(object, key);
-  if (v == nullptr) throw DecodeError("missing field `" + std::string(key) + "`");
-  return read(*v, key);
+T required(const Value& object, std::string_view key, const Reader<T>& read) {
+  return read(required_member(object, key), key);
 }
 // Absent -> fallback; null -> error.
 template <class T>
-T or_default(const Json& object, std::string_view key, T fallback, const Reader<T>& read) {
-  const Json* v = member(object, key);
-  if (v == nullptr) return fallback;
+T or_default(const Value& object, std::string_view key, T fallback, const Reader<T>& read) {
+  auto v = member(object, key);
+  if (!v) return fallback;
   return read(*v, key);
 }
 // Absent or null -> nullopt.
 template <class T>
-std::optional<T> optional(const Json& object, std::string_view key, const Reader<T>& read) {
-  const Json* v = member(object, key);
-  if (v == nullptr || v->is_null()) return std::nullopt;
+std::optional<T> optional(const Value& object, std::string_view key, const Reader<T>& read) {
+  auto v = member(object, key);
+  if (!v || v->is_null()) return std::nullopt;
   return read(*v, key);
 }
 // An array whose elements are read with `read`.
 template <class T>
-std::vector<T> list_of(const Json& value, std::string_view what, const Reader<T>& read) {
-  const Json& array = as_array(value, what);
+std::vector<T> list_of(const Value& value, std::string_view what, const Reader<T>& read) {
+  const Value array = as_array(value, what);
+  array.charge(array.size() * sizeof(T));
   std::vector<T> out;
   out.reserve(array.size());
-  for (const Json& element : array) out.push_back(read(element, what));
+  for (const Value& element : array.elements()) out.push_back(read(element, what));
   return out;
 }
 

@@ -83,8 +83,12 @@ std::optional<Instant> parse_rfc3339(std::string_view text) {
 
   year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
-  Instant local = sys_days{date} + hours{h} + minutes{mi} + seconds{s} + fraction;
-  return local - offset;
+  // An Instant counts nanoseconds in 64 bits, about 292 years either side of 1970 (1677 to
+  // 2262). A time outside that range is refused here, in whole seconds, instead of wrapping.
+  const sys_seconds whole = sys_days{date} + hours{h} + minutes{mi} + seconds{s} - offset;
+  constexpr seconds limit = duration_cast<seconds>(Instant::duration::max()) - seconds{1};
+  if (whole.time_since_epoch() > limit || whole.time_since_epoch() < -limit) return std::nullopt;
+  return Instant{whole} + fraction;
 }
 
 std::string format_rfc3339(std::int64_t unix_seconds) {

@@ -13,7 +13,8 @@ namespace util {
 using Instant = std::chrono::sys_time<std::chrono::nanoseconds>;
 
 // The instant in UTC, fractions of a second kept; none when the text is not a valid RFC 3339
-// date-time. Second 60 (a leap second) counts as the first second of the next minute.
+// date-time or lies outside what an Instant holds (1677 to 2262). Second 60 (a leap second)
+// counts as the first second of the next minute.
 std::optional<Instant> parse_rfc3339(std::string_view text);
 
 // Whole seconds in UTC with the letter Z: "2024-05-01T13:45:07Z".

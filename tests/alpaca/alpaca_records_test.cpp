@@ -7,9 +7,16 @@
 
 using namespace source::alpaca;
 using testing_support::read_fixture;
-using util::json::Json;
 
 namespace {
+
+// Parses `text` and reads it with a record reader, as the source does.
+template <class T>
+T read_text(T (*read)(const util::json::Value&), const std::string& text) {
+  auto document = util::json::parse(text);
+  if (!document) throw std::runtime_error(document.error().full_text());
+  return read(document->root());
+}
 
 const std::string KEY_MESSAGE =
     "invalid Alpaca key id or secret, press s to update them (free keys: alpaca.markets)";
@@ -82,10 +89,11 @@ TEST(AlpacaQuote, WithoutAnyPriceFailsAsAnUnknownSymbol) {
 TEST(AlpacaCandles, ComeOutOldestFirstWithoutUnusableBars) {
   std::vector<AlpacaBar> bars{
       {.t = "2024-03-04T02:00:00Z", .o = 3, .h = 4, .l = 2, .c = 3.5, .v = 10},
-      {.t = "2024-03-04T01:30:00Z", .c = 9.0},  // no open, high, low or volume
+      {.t = "2024-03-04T01:30:00Z", .c = 9.0},                  // no open, high, low or volume
       {.t = "2024-03-04T01:00:00Z", .o = 1, .h = 2, .l = 0.5},  // no close: dropped
-      {.t = "yesterday", .c = 1.0},                          // unreadable time: dropped
-      {.t = "", .c = 1.0},                                   // missing time: dropped
+      {.t = "yesterday", .c = 1.0},                             // unreadable time: dropped
+      {.t = "", .c = 1.0},                                      // missing time: dropped
+      {.t = "2263-01-01T00:00:00Z", .c = 1.0},                  // beyond the clock: dropped
       {.t = "2024-03-04T00:00:00Z", .o = 1, .h = 1, .l = 1, .c = 1, .v = 0},
   };
   std::vector<market::Candle> expected{
@@ -97,34 +105,36 @@ TEST(AlpacaCandles, ComeOutOldestFirstWithoutUnusableBars) {
 }
 
 TEST(AlpacaRecords, ReadRealStockReplies) {
-  Snapshot snapshot =
-      read_snapshot(Json::parse(read_fixture("real/alpaca-stock-snapshot-AAPL-2022-03-18-sdk-test.json")));
+  Snapshot snapshot = read_text(
+      read_snapshot, read_fixture("real/alpaca-stock-snapshot-AAPL-2022-03-18-sdk-test.json"));
   auto quote = quote_from_snapshot("AAPL", snapshot);
   ASSERT_TRUE(quote.has_value());
   EXPECT_DOUBLE_EQ(quote->price, 161.1998);
   ASSERT_TRUE(quote->prev_close.has_value());
 
   StockBars bars =
-      read_stock_bars(Json::parse(read_fixture("real/alpaca-stock-bars-AAPL-1Day-iex-page1.json")));
+      read_text(read_stock_bars, read_fixture("real/alpaca-stock-bars-AAPL-1Day-iex-page1.json"));
   auto candles = candles_from_desc(bars.bars);
   ASSERT_EQ(candles.size(), 2u);
   EXPECT_EQ(candles[0], (market::Candle{1709528400, 176.3, 176.85, 173.79, 175.09, 1705811.0}));
 
-  StockBars none =
-      read_stock_bars(Json::parse(read_fixture("real/alpaca-stock-bars-AAPL-empty-bars-null-sdk-test.json")));
+  StockBars none = read_text(
+      read_stock_bars, read_fixture("real/alpaca-stock-bars-AAPL-empty-bars-null-sdk-test.json"));
   EXPECT_TRUE(none.bars.empty());
 }
 
 TEST(AlpacaRecords, ReadRealCryptoReplies) {
-  CryptoSnapshots snapshots = read_crypto_snapshots(
-      Json::parse(read_fixture("real/alpaca-crypto-snapshots-LTC-USD-BTC-USD-2022-02-25-compact.json")));
+  CryptoSnapshots snapshots = read_text(
+      read_crypto_snapshots,
+      read_fixture("real/alpaca-crypto-snapshots-LTC-USD-BTC-USD-2022-02-25-compact.json"));
   ASSERT_TRUE(snapshots.snapshots.contains("LTC/USD"));
   auto ltc = quote_from_snapshot("LTC-USD", snapshots.snapshots.at("LTC/USD"));
   ASSERT_TRUE(ltc.has_value());
   EXPECT_EQ(*ltc, (market::Quote{"LTC-USD", 106.8, 103.455, "USD"}));
 
-  CryptoBars bars = read_crypto_bars(
-      Json::parse(read_fixture("real/alpaca-crypto-bars-BCH-USD-1Min-2021-11-11-compact.json")));
+  CryptoBars bars =
+      read_text(read_crypto_bars,
+                read_fixture("real/alpaca-crypto-bars-BCH-USD-1Min-2021-11-11-compact.json"));
   ASSERT_TRUE(bars.bars.contains("BCH/USD"));
   auto candles = candles_from_desc(bars.bars.at("BCH/USD"));
   ASSERT_FALSE(candles.empty());
@@ -134,14 +144,17 @@ TEST(AlpacaRecords, ReadRealCryptoReplies) {
 }
 
 TEST(AlpacaRecords, RejectMembersOfTheWrongType) {
-  EXPECT_THROW(read_snapshot(Json::parse(R"({"latestTrade":{"p":"161.2"}})")), util::json::DecodeError);
-  EXPECT_THROW(read_stock_bars(Json::parse(R"({"bars":{}})")), util::json::DecodeError);
+  EXPECT_THROW(read_text(read_snapshot, R"({"latestTrade":{"p":"161.2"}})"),
+               util::json::DecodeError);
+  EXPECT_THROW(read_text(read_stock_bars, R"({"bars":{}})"), util::json::DecodeError);
   // null members and null map entries are simply absent
-  Snapshot empty = read_snapshot(Json::parse(R"({"latestTrade":null,"dailyBar":{"c":null,"t":null}})"));
+  Snapshot empty =
+      read_text(read_snapshot, R"({"latestTrade":null,"dailyBar":{"c":null,"t":null}})");
   EXPECT_FALSE(empty.latest_trade.has_value());
   ASSERT_TRUE(empty.daily_bar.has_value());
   EXPECT_EQ(empty.daily_bar->t, "");
-  EXPECT_TRUE(read_crypto_snapshots(Json::parse(R"({"snapshots":{"BTC/USD":null}})")).snapshots.empty());
+  EXPECT_TRUE(
+      read_text(read_crypto_snapshots, R"({"snapshots":{"BTC/USD":null}})").snapshots.empty());
 }
 
 TEST(AlpacaTime, TimeFramesFollowTheInterval) {

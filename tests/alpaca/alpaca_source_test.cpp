@@ -122,9 +122,11 @@ TEST_F(AlpacaSourceTest, StockFetchSendsBothRequestsWithKeysAndMapsTheReplies) {
 TEST_F(AlpacaSourceTest, TheRealIexSnapshotGivesTheLatestTradeAndPreviousClose) {
   auto data = fetch("AAPL");
   ASSERT_TRUE(data.has_value()) << data.error().full_text();
-  auto snapshot = util::json::Json::parse(stock_snapshot.body);
-  EXPECT_DOUBLE_EQ(data->quote.price, snapshot["latestTrade"]["p"].get<double>());
-  EXPECT_DOUBLE_EQ(*data->quote.prev_close, snapshot["prevDailyBar"]["c"].get<double>());
+  auto snapshot = util::json::parse(stock_snapshot.body);
+  ASSERT_TRUE(snapshot);
+  const auto root = snapshot->root();
+  EXPECT_DOUBLE_EQ(data->quote.price, root.find("latestTrade")->find("p")->number());
+  EXPECT_DOUBLE_EQ(*data->quote.prev_close, root.find("prevDailyBar")->find("c")->number());
 }
 
 TEST_F(AlpacaSourceTest, CryptoFetchAsksForThePairWithoutFeedOrAdjustment) {

@@ -1,16 +1,18 @@
 #include "net/http.hpp"
 
-#include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "async/block_on.hpp"
 #include "support/fake_server.hpp"
+#include "support/raw_server.hpp"
 
 using testing_support::FakeServer;
 
@@ -80,7 +82,9 @@ TEST(Http, ServerThatNeverAnswersTimesOutWithinTheLimit) {
   EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
 }
 
-TEST(Http, BodyOverTheCapFailsCleanlyWithAndWithoutContentLength) {
+// Once the status line has arrived there is a response, even when its body does not arrive
+// whole: the callers decide what an unreadable body means for them.
+TEST(Http, BodiesThatDoNotArriveWholeComeWithTheirStatusAndABodyError) {
   FakeServer fake;
   fake.server.Get("/big", [](const httplib::Request&, httplib::Response& r) {
     r.set_content(std::string(4096, 'x'), "text/plain");
@@ -99,20 +103,108 @@ TEST(Http, BodyOverTheCapFailsCleanlyWithAndWithoutContentLength) {
     r.set_content(std::string(1000, 'z'), "text/plain");
   });
   fake.start();
+  testing_support::RawServer cut_ok("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\":");
+  testing_support::RawServer cut_failure(
+      "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 50\r\n\r\nbusy");
   async::Runtime rt(2);
   net::ClientOptions options;
   options.max_body_bytes = 2048;
   net::Client client(options);
 
-  for (const char* path : {"/big", "/chunked"}) {
-    auto response = get(rt, client, net::Request{fake.url() + path, {}, {}});
-    ASSERT_FALSE(response) << path;
-    EXPECT_NE(response.error().full_text().find("larger than 2048 bytes"), std::string::npos)
-        << path << ": " << response.error().full_text();
+  struct Case {
+    std::string url;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {fake.url() + "/big", 200, "larger than 2048 bytes"},
+      {fake.url() + "/chunked", 200, "larger than 2048 bytes"},
+      {cut_ok.url() + "/x?token=SECRET", 200, "transfer closed with 95 bytes remaining"},
+      {cut_failure.url() + "/x", 503, "transfer closed with 46 bytes remaining"},
+  };
+  for (const auto& c : cases) {
+    auto response = get(rt, client, net::Request{c.url, {}, {}});
+    ASSERT_TRUE(response) << c.url << ": " << response.error().full_text();
+    EXPECT_EQ(response->status, c.status) << c.url;
+    ASSERT_TRUE(response->body_error) << c.url;
+    EXPECT_NE(response->body_error->full_text().find(c.error), std::string::npos)
+        << c.url << ": " << response->body_error->full_text();
+    EXPECT_EQ(response->body_error->full_text().find("SECRET"), std::string::npos);
+    EXPECT_EQ(response->text(), "") << c.url;  // an unreadable body reads as empty text
   }
   auto small = get(rt, client, net::Request{fake.url() + "/small", {}, {}});
   ASSERT_TRUE(small);
+  EXPECT_FALSE(small->body_error);
   EXPECT_EQ(small->body.size(), 1000u);
+}
+
+// The default headers carry API keys: a redirect may move a request within its origin, but never
+// take them to another host, another port or from https to http.
+TEST(Http, RedirectsAreFollowedOnlyWithinTheOrigin) {
+  std::mutex mutex;
+  std::vector<std::string> elsewhere;  // what the other origins received
+  FakeServer other;
+  other.server.Get(".*", [&](const httplib::Request& q, httplib::Response& r) {
+    std::lock_guard lock(mutex);
+    elsewhere.push_back(q.path + " key=" + q.get_header_value("X-Key") +
+                        " auth=" + q.get_header_value("Authorization"));
+    r.set_content("stolen", "text/plain");
+  });
+  other.start();
+  FakeServer fake;
+  fake.server.Get("/to-other-port", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_redirect(other.url() + "/stolen");
+  });
+  fake.server.Get("/to-other-host", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_redirect("http://localhost:" + std::to_string(fake.port()) + "/stolen");
+  });
+  fake.server.Get("/stolen", [&](const httplib::Request& q, httplib::Response&) {
+    std::lock_guard lock(mutex);
+    elsewhere.push_back(q.path + " key=" + q.get_header_value("X-Key"));
+  });
+  fake.server.Get("/moved", [](const httplib::Request&, httplib::Response& r) {
+    r.set_redirect("/here", 301);
+  });
+  fake.server.Get("/here", [](const httplib::Request& q, httplib::Response& r) {
+    r.set_content("key=" + q.get_header_value("X-Key"), "text/plain");
+  });
+  fake.start();
+  async::Runtime rt(2);
+  net::ClientOptions options;
+  options.default_headers = {{"X-Key", "k-secret"}, {"Authorization", "Bearer t-secret"}};
+  net::Client client(options);
+
+  for (const char* path : {"/to-other-port", "/to-other-host"}) {
+    auto response = get(rt, client, net::Request{fake.url() + path, {}, {}});
+    ASSERT_TRUE(response) << path << ": " << response.error().full_text();
+    EXPECT_EQ(response->status, 302) << path;  // the redirect itself comes back
+  }
+  auto moved = get(rt, client, net::Request{fake.url() + "/moved", {}, {}});
+  ASSERT_TRUE(moved) << moved.error().full_text();
+  EXPECT_EQ(moved->status, 200);
+  EXPECT_EQ(moved->body, "key=k-secret");
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(elsewhere, std::vector<std::string>{});
+}
+
+TEST(Http, SameOriginMeansSameSchemeHostAndPort) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"https://api.example.com/v1?x=1", "https://api.example.com/v2/other", true},
+      {"https://api.example.com/", "https://API.Example.com:443/x", true},
+      {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", true},
+      {"https://api.example.com/", "http://api.example.com/", false},
+      {"https://api.example.com/", "https://api.example.com:8443/", false},
+      {"https://api.example.com/", "https://evil.example.com/", false},
+      {"http://127.0.0.1:8080/", "http://localhost:8080/", false},
+      {"https://api.example.com/", "https://api.example.com@evil.example.com/", false},
+      {"https://api.example.com/", "not a url", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::same_origin(c.a, c.b), c.same) << c.a << " vs " << c.b;
 }
 
 TEST(Http, ConnectionRefusedIsATransportError) {

@@ -1,3 +1,5 @@
+#include "ostrel/client.hpp"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -5,8 +7,8 @@
 #include <unistd.h>
 
 #include "fake_service.hpp"
-#include "ostrel/client.hpp"
 #include "ostrel/model/endpoints.hpp"
+#include "support/raw_server.hpp"
 
 namespace {
 
@@ -85,6 +87,28 @@ TEST_F(ClientTest, BaseUrlFromEnvironmentWhenNotBlank) {
 TEST_F(ClientTest, KeyThatCannotBeAHeaderIsRefused) {
   EXPECT_FALSE(Client::create("abc\r\nX-Evil: 1"));
   EXPECT_TRUE(Client::create("abc-DEF_123"));
+}
+
+// Once an answer's status has arrived, a body that breaks off is a reading failure: on a success
+// it is bad JSON, on any other status the body counts as empty.
+TEST_F(ClientTest, BodiesCutShortAreReadingFailuresNotFailedRequests) {
+  struct Case {
+    std::string reply;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"total\":",
+       "bad JSON from Ostrel: transfer closed with 91 bytes remaining to read"},
+      {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 100\r\n\r\n{\"detail\":\"over",
+       "Ostrel API 500 Internal Server Error: "},
+  };
+  for (const auto& c : cases) {
+    testing_support::RawServer raw(c.reply);
+    env.set("OSTREL_API_URL", raw.url());
+    auto result = block_on(client().sentiment("AAPL"));
+    ASSERT_FALSE(result) << c.text;
+    EXPECT_EQ(result.error().full_text(), c.text);
+  }
 }
 
 TEST_F(ClientTest, TransportFailureIsRequestFailed) {

@@ -90,9 +90,16 @@ TEST(ReadNewsPage, AbsentMembersMeanAnEmptyLastPage) {
 
 struct Rejected {
   const char* name;
-  const char* body;
+  std::string body;
   const char* mentions;  // part of the reader's message
 };
+
+// A page of `count` articles that hold nothing but an empty `original`.
+std::string bare_articles(std::size_t count) {
+  std::string list = R"({"original":{}})";
+  for (std::size_t i = 1; i < count; ++i) list += R"(,{"original":{}})";
+  return R"({"results":[)" + list + "]}";
+}
 
 class ReadNewsPageRejects : public testing::TestWithParam<Rejected> {};
 
@@ -106,28 +113,38 @@ TEST_P(ReadNewsPageRejects, TheWholeAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadNewsPageRejects,
     testing::Values(
-        Rejected{"MissingOriginal", R"({"results":[{"original":{}},{"enrichment":{}}]})", "original"},
+        Rejected{"MissingOriginal", R"({"results":[{"original":{}},{"enrichment":{}}]})",
+                 "original"},
         Rejected{"NullOriginal", R"({"results":[{"original":null}]})", "original"},
-        Rejected{"NullEnrichment", R"({"results":[{"original":{},"enrichment":null}]})", "enrichment"},
+        Rejected{"NullEnrichment", R"({"results":[{"original":{},"enrichment":null}]})",
+                 "enrichment"},
         Rejected{"FractionalScore",
                  R"({"results":[{"original":{},"enrichment":{"relevance_score":7.5}}]})",
                  "relevance_score"},
         Rejected{"NumericShares", R"({"results":[{"original":{},"insider":{"shares":1200}}]})",
                  "shares"},
         Rejected{"NullInPlainString", R"({"results":[{"original":{"uid":null}}]})", "uid"},
-        Rejected{"NullInPlainBool", R"({"results":[{"original":{},"insider":{"is_officer":null}}]})",
-                 "is_officer"},
+        Rejected{"NullInPlainBool",
+                 R"({"results":[{"original":{},"insider":{"is_officer":null}}]})", "is_officer"},
         Rejected{"NullResults", R"({"results":null})", "results"},
-        Rejected{"NumberInList", R"({"results":[{"original":{},"enrichment":{"tickers":["A",1]}}]})",
-                 "tickers"},
-        Rejected{"DeepFractionalInteger",
-                 R"({"results":[{"original":{},"enrichment":{"ai_trading_insights":{"news_trading_value":{"information_novelty":0.5}}}}]})",
-                 "information_novelty"},
-        Rejected{"NumberInNestedOptionalString",
-                 R"({"results":[{"original":{},"enrichment":{"ai_trading_insights":{"ticker_analysis":[{"ticker":"A","impact_analysis":{"sentiment":3}}]}}}]})",
-                 "sentiment"},
+        Rejected{"NumberInList",
+                 R"({"results":[{"original":{},"enrichment":{"tickers":["A",1]}}]})", "tickers"},
+        Rejected{
+            "DeepFractionalInteger",
+            R"({"results":[{"original":{},"enrichment":{"ai_trading_insights":{"news_trading_value":{"information_novelty":0.5}}}}]})",
+            "information_novelty"},
+        Rejected{
+            "NumberInNestedOptionalString",
+            R"({"results":[{"original":{},"enrichment":{"ai_trading_insights":{"ticker_analysis":[{"ticker":"A","impact_analysis":{"sentiment":3}}]}}}]})",
+            "sentiment"},
         Rejected{"ArrayInsteadOfPage", R"([])", "object"},
-        Rejected{"NotJson", R"({"results":[)", "parse error"}),
+        Rejected{"NotJson", R"({"results":[)", "parse error"},
+        Rejected{"DeeplyNested",
+                 R"({"results":[{"original":{},"enrichment":{"tickers":)" +
+                     std::string(100'000, '[') + std::string(100'000, ']') + "}}]}",
+                 "nested deeper than 256 levels"},
+        // Sixteen bytes of text become a record of about a kilobyte.
+        Rejected{"TooManyRecords", bare_articles(100'000), "reply too large"}),
     [](const testing::TestParamInfo<Rejected>& info) { return std::string(info.param.name); });
 
 TEST(ReadArticles, ReadsABareArrayAndFailsOnAnyBadElement) {

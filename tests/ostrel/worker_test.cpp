@@ -369,6 +369,28 @@ TEST_F(WorkerTest, WithoutKeyEveryRequestFailsAtOnceWithoutTraffic) {
   EXPECT_EQ(log.all().size(), 2u);  // the one page and its summary
 }
 
+// A key that cannot be sent (a control character, often a pasted line break) leaves no client
+// either, but the user is told what is wrong with it rather than to configure one.
+TEST_F(WorkerTest, AnUnusableKeyIsNamedAsSuchWithoutShowingIt) {
+  server.server.Get(".*", [this](const httplib::Request& q, httplib::Response& r) {
+    log.add(q);
+    json(r, 200, R"({"results":[]})");
+  });
+  launch("k-pasted\n");
+  send(cmd::News{"AAPL", std::nullopt, 5});
+  send(cmd::SetKey{"k-typed\x1b"});
+  send(cmd::Trending{});
+  const std::string expected[] = {
+      "invalid Ostrel API key: header value contains the control byte 0x0A",
+      "invalid Ostrel API key: header value contains the control byte 0x1B"};
+  for (const auto& text : expected) {
+    auto error = next<poller::FeedError>();
+    EXPECT_EQ(error.message, text);
+    EXPECT_EQ(error.message.find("k-"), std::string::npos);
+  }
+  EXPECT_TRUE(log.all().empty());
+}
+
 TEST_F(WorkerTest, EndsWhenTheCommandChannelCloses) {
   launch();
   commands_.reset();

@@ -13,11 +13,12 @@ using testing_support::ScopedEnv;
 namespace {
 
 util::Result<market::TickerData> map_text(const std::string& body, market::Interval interval = market::Interval::M5) {
-  auto value = util::json::parse(body);
-  if (!value) return std::unexpected(value.error());
-  std::function<source::yahoo::ChartResponse(const util::json::Json&)> reader =
+  auto document = util::json::parse(body);
+  if (!document) return std::unexpected(document.error());
+  std::function<source::yahoo::ChartResponse(const util::json::Value&)> reader =
       source::yahoo::read_chart_response;
-  auto response = source::http::decode_as<source::yahoo::ChartResponse>(*value, "yahoo", reader);
+  auto response =
+      source::http::decode_as<source::yahoo::ChartResponse>(document->root(), "yahoo", reader);
   if (!response) return std::unexpected(response.error());
   return source::yahoo::to_ticker_data(*response, interval);
 }

@@ -10,43 +10,43 @@ namespace ostrel {
 
 namespace {
 
-using util::json::Json;
+using util::json::Value;
 namespace js = util::json;
 
 // Member shorthands. "Plain" members default when absent and reject null; optional members
 // also accept null.
-std::string text(const Json& o, std::string_view key) {
+std::string text(const Value& o, std::string_view key) {
   return js::or_default<std::string>(o, key, {}, js::as_str);
 }
-std::optional<std::string> maybe_text(const Json& o, std::string_view key) {
+std::optional<std::string> maybe_text(const Value& o, std::string_view key) {
   return js::optional<std::string>(o, key, js::as_str);
 }
-std::int64_t integer(const Json& o, std::string_view key) {
+std::int64_t integer(const Value& o, std::string_view key) {
   return js::or_default<std::int64_t>(o, key, 0, js::as_i64);
 }
-std::optional<std::int64_t> maybe_integer(const Json& o, std::string_view key) {
+std::optional<std::int64_t> maybe_integer(const Value& o, std::string_view key) {
   return js::optional<std::int64_t>(o, key, js::as_i64);
 }
-bool flag(const Json& o, std::string_view key) {
+bool flag(const Value& o, std::string_view key) {
   return js::or_default<bool>(o, key, false, js::as_bool);
 }
 template <class T>
-std::vector<T> list(const Json& o, std::string_view key, const js::Reader<T>& read) {
-  const Json* v = js::member(o, key);
-  if (v == nullptr) return {};
+std::vector<T> list(const Value& o, std::string_view key, const js::Reader<T>& read) {
+  std::optional<Value> v = js::member(o, key);
+  if (!v) return {};
   return js::list_of<T>(*v, key, read);
 }
 template <class T>
-T record(const Json& o, std::string_view key, const js::Reader<T>& read) {
+T record(const Value& o, std::string_view key, const js::Reader<T>& read) {
   return js::or_default<T>(o, key, T{}, read);
 }
 template <class T>
-std::optional<T> maybe_record(const Json& o, std::string_view key, const js::Reader<T>& read) {
+std::optional<T> maybe_record(const Value& o, std::string_view key, const js::Reader<T>& read) {
   return js::optional<T>(o, key, read);
 }
 
-Original original(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+Original original(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return Original{
       .uid = text(o, "uid"),
       .title = text(o, "title"),
@@ -59,8 +59,8 @@ Original original(const Json& v, std::string_view what) {
   };
 }
 
-Impact impact(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+Impact impact(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return Impact{
       .summary = maybe_text(o, "summary"),
       .sentiment = maybe_text(o, "sentiment"),
@@ -70,16 +70,16 @@ Impact impact(const Json& v, std::string_view what) {
   };
 }
 
-TickerAnalysis ticker_analysis(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+TickerAnalysis ticker_analysis(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return TickerAnalysis{
       .ticker = text(o, "ticker"),
       .impact_analysis = maybe_record<Impact>(o, "impact_analysis", impact),
   };
 }
 
-TradingValue trading_value(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+TradingValue trading_value(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return TradingValue{
       .actionability_score = maybe_text(o, "actionability_score"),
       .information_novelty = maybe_integer(o, "information_novelty"),
@@ -87,16 +87,16 @@ TradingValue trading_value(const Json& v, std::string_view what) {
   };
 }
 
-Perspectives perspectives(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+Perspectives perspectives(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return Perspectives{
       .contrarian_view = maybe_text(o, "contrarian_view"),
       .overlooked_factors = maybe_text(o, "overlooked_factors"),
   };
 }
 
-Insights insights(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+Insights insights(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return Insights{
       .ticker_analysis = list<TickerAnalysis>(o, "ticker_analysis", ticker_analysis),
       .news_trading_value = maybe_record<TradingValue>(o, "news_trading_value", trading_value),
@@ -105,8 +105,8 @@ Insights insights(const Json& v, std::string_view what) {
   };
 }
 
-KeyEntity key_entity(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+KeyEntity key_entity(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return KeyEntity{
       .name = text(o, "name"),
       .type = maybe_text(o, "type"),
@@ -114,8 +114,8 @@ KeyEntity key_entity(const Json& v, std::string_view what) {
   };
 }
 
-ContextEnhancement context_enhancement(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+ContextEnhancement context_enhancement(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return ContextEnhancement{
       .background_context = maybe_text(o, "background_context"),
       .key_entities = list<KeyEntity>(o, "key_entities", key_entity),
@@ -123,8 +123,8 @@ ContextEnhancement context_enhancement(const Json& v, std::string_view what) {
   };
 }
 
-Enrichment enrichment(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+Enrichment enrichment(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return Enrichment{
       .category = maybe_text(o, "category"),
       .tickers = list<std::string>(o, "tickers", js::as_str),
@@ -135,8 +135,8 @@ Enrichment enrichment(const Json& v, std::string_view what) {
   };
 }
 
-InsiderEvent insider_event(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+InsiderEvent insider_event(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return InsiderEvent{
       .side = maybe_text(o, "side"),
       .transaction_code = maybe_text(o, "transaction_code"),
@@ -153,8 +153,8 @@ InsiderEvent insider_event(const Json& v, std::string_view what) {
   };
 }
 
-Article article(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+Article article(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return Article{
       .original = js::required<Original>(o, "original", original),
       .enrichment = record<Enrichment>(o, "enrichment", enrichment),
@@ -163,20 +163,20 @@ Article article(const Json& v, std::string_view what) {
   };
 }
 
-NewsPage news_page(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+NewsPage news_page(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return NewsPage{
       .results = list<Article>(o, "results", article),
       .next_cursor = maybe_text(o, "next_cursor"),
   };
 }
 
-std::vector<Article> articles(const Json& v, std::string_view what) {
+std::vector<Article> articles(const Value& v, std::string_view what) {
   return js::list_of<Article>(v, what, article);
 }
 
-SentimentSummary sentiment_summary(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+SentimentSummary sentiment_summary(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return SentimentSummary{
       .days = integer(o, "days"),
       .total = integer(o, "total"),
@@ -186,8 +186,8 @@ SentimentSummary sentiment_summary(const Json& v, std::string_view what) {
   };
 }
 
-TopInsider top_insider(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+TopInsider top_insider(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return TopInsider{
       .name = text(o, "name"),
       .title = text(o, "title"),
@@ -196,8 +196,8 @@ TopInsider top_insider(const Json& v, std::string_view what) {
   };
 }
 
-InsiderSummary insider_summary(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+InsiderSummary insider_summary(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return InsiderSummary{
       .days = integer(o, "days"),
       .total_transactions = integer(o, "total_transactions"),
@@ -210,13 +210,13 @@ InsiderSummary insider_summary(const Json& v, std::string_view what) {
   };
 }
 
-ErrorExtra error_extra(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+ErrorExtra error_extra(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return ErrorExtra{.reason = maybe_text(o, "reason")};
 }
 
-ErrorBody error_body(const Json& v, std::string_view what) {
-  const Json& o = js::as_object(v, what);
+ErrorBody error_body(const Value& v, std::string_view what) {
+  const Value o = js::as_object(v, what);
   return ErrorBody{
       .message = maybe_text(o, "message"),
       .detail = maybe_text(o, "detail"),
@@ -227,11 +227,11 @@ ErrorBody error_body(const Json& v, std::string_view what) {
 
 // Parses the body and reads the top-level value with `read`.
 template <class T>
-util::Result<T> read_body(std::string_view body, T (*read)(const Json&, std::string_view)) {
+util::Result<T> read_body(std::string_view body, T (*read)(const Value&, std::string_view)) {
   auto parsed = js::parse(body);
   if (!parsed) return std::unexpected(parsed.error());
-  const std::function<T(const Json&)> top = [read](const Json& v) { return read(v, "answer"); };
-  return js::decode<T>(*parsed, top);
+  const std::function<T(const Value&)> top = [read](const Value& v) { return read(v, "answer"); };
+  return js::decode<T>(parsed->root(), top);
 }
 
 }  // namespace
