@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "async/runtime.hpp"
+#include "async/task.hpp"
 
 namespace async {
 

@@ -6,12 +6,14 @@
 #include <boost/asio/awaitable.hpp>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+
+#include "async/task.hpp"
 
 namespace async {
 
-template <class T>
-using Task = boost::asio::awaitable<T>;
-using Executor = boost::asio::any_io_executor;
+static_assert(std::is_same_v<Task<int>, boost::asio::awaitable<int>>,
+              "async/task.hpp names asio's default task type");
 
 class Runtime {
  public:

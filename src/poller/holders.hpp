@@ -9,8 +9,16 @@
 #include <shared_mutex>
 #include <utility>
 
+#include <memory>
+
 #include "market/domain.hpp"
-#include "source/source.hpp"
+
+// Declared, not included: the source's interface brings the async runtime along, which the UI
+// loop that keeps these holders has no use for.
+namespace source {
+class DataSource;
+using SharedSource = std::shared_ptr<const DataSource>;
+}  // namespace source
 
 template <class T>
 class Holder {

@@ -12,6 +12,7 @@
 #include "async/runtime.hpp"
 #include "market/domain.hpp"
 #include "poller/holders.hpp"
+#include "source/source.hpp"
 #include "events/source_event.hpp"
 
 namespace poller {
