@@ -45,7 +45,9 @@ TEST(AppNew, StartsFromItsInputs) {
 }
 
 TEST(AppNew, WithoutAConfigurationFileTheSettingsGreet) {
-  TestApp t(TestAppOptions{.open_settings = true});
+  TestAppOptions options;
+  options.open_settings = true;
+  TestApp t(std::move(options));
   EXPECT_TRUE(t.app->settings.open);
   EXPECT_TRUE(t.app->settings.welcome);
 }

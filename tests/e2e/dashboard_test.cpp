@@ -1,0 +1,138 @@
+// The real program in a terminal against a local chart server: the first frame fills the
+// watchlist, the digit keys switch views, the key help opens and closes, and every way out leaves
+// the terminal as it was found, with the right exit status.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "e2e/pty_program.hpp"
+#include "support/env.hpp"
+#include "support/fake_server.hpp"
+#include "support/process.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::PtyProgram;
+
+// Serves the recorded AAPL chart for every symbol, under the requested symbol's name.
+class ChartServer {
+ public:
+  ChartServer() {
+    const std::string body =
+        testing_support::read_fixture("real/yahoo-chart-AAPL-1d-2024-10-01-to-10-11.json");
+    server_.server.Get(R"(/v8/finance/chart/([^/?]+))", [body](const httplib::Request& request,
+                                                               httplib::Response& response) {
+      const std::string symbol = request.matches[1];
+      response.set_content(std::regex_replace(body, std::regex("\"AAPL\""), "\"" + symbol + "\""),
+                           "application/json");
+    });
+    server_.start();
+  }
+  std::string url() const { return server_.url(); }
+
+ private:
+  testing_support::FakeServer server_;
+};
+
+class Dashboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\", \"MSFT\"]\n");
+    ASSERT_TRUE(program_.start(OSTREL_BINARY, {},
+                               {{"HOME", home_.path()},
+                                {"XDG_CONFIG_HOME", home_.path() + "/.config"},
+                                {"YAHOO_API_URL", server_.url()},
+                                {"OSTREL_API_URL", "http://127.0.0.1:1"},
+                                {"OSTREL_API_KEY", ""},
+                                {"TERM", "xterm-256color"},
+                                {"no_proxy", "127.0.0.1,localhost"},
+                                {"http_proxy", ""},
+                                {"https_proxy", ""}}));
+    // The first frame with both rows of the table filled from the server.
+    ASSERT_TRUE(program_.wait_until([](const std::string& screen) {
+      return std::regex_search(screen, std::regex("AAPL +227\\.55")) &&
+             std::regex_search(screen, std::regex("MSFT +227\\.55"));
+    })) << program_.text();
+    EXPECT_TRUE(program_.alternate_screen());
+    EXPECT_FALSE(program_.cursor_visible());
+    EXPECT_FALSE(program_.cooked());
+  }
+
+  // The program ended by itself with `status` and left the terminal restored.
+  void expect_exit(int status) {
+    const int wait_status = program_.wait_exit();
+    EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == status) << wait_status;
+    expect_restored();
+  }
+  void expect_restored() {
+    EXPECT_FALSE(program_.alternate_screen());
+    EXPECT_TRUE(program_.cursor_visible());
+    EXPECT_TRUE(program_.cooked());
+  }
+
+  ChartServer server_;
+  testing_support::TempDir home_;
+  PtyProgram program_{120, 36};
+};
+
+TEST_F(Dashboard, FirstFrameShowsHeaderTabsAndThePanels) {
+  const std::string screen = program_.text();
+  EXPECT_NE(screen.find(" ostrel-tui · yahoo "), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" 1:Split  2:News  3:Table  4:Chart  5:Insider "), std::string::npos);
+  EXPECT_NE(screen.find("ostrel: no key (s)"), std::string::npos);
+  EXPECT_NE(screen.find("Watchlist"), std::string::npos);
+  program_.type("q");
+  expect_exit(0);
+}
+
+TEST_F(Dashboard, DigitsSwitchViewsAndHelpOpensAndCloses) {
+  program_.type("4");
+  EXPECT_TRUE(program_.wait_for_text("c style · m sma · i rsi")) << program_.text();
+  program_.type("3");
+  EXPECT_TRUE(program_.wait_until([](const std::string& s) {
+    return s.find(" style ") == std::string::npos && s.find(" scope ") == std::string::npos;
+  })) << program_.text();
+
+  program_.type("?");
+  EXPECT_TRUE(program_.wait_for_text("this help")) << program_.text();
+  EXPECT_NE(program_.text().find(" Keys "), std::string::npos);
+  program_.type("\x1b");
+  EXPECT_TRUE(program_.wait_until([](const std::string& s) {
+    return s.find("this help") == std::string::npos;
+  })) << program_.text();
+  std::this_thread::sleep_for(200ms);  // a second Esc must not read as Alt+Esc
+  program_.type("\x1b");
+  expect_exit(0);
+}
+
+TEST_F(Dashboard, CtrlCQuits) {
+  program_.type("?");
+  ASSERT_TRUE(program_.wait_for_text("this help"));
+  program_.type("\x03");
+  expect_exit(0);
+}
+
+TEST_F(Dashboard, SigtermEndsTheProgramWithTheTerminalRestored) {
+  kill(program_.pid(), SIGTERM);
+  const int wait_status = program_.wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGTERM) << wait_status;
+  expect_restored();
+}
+
+TEST(DashboardStart, WithoutATerminalItSaysSoAndFails) {
+  testing_support::TempDir home;
+  home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n");
+  const auto result =
+      testing_support::run_process(OSTREL_BINARY, {},
+                                   {{"HOME", home.path()},
+                                    {"XDG_CONFIG_HOME", home.path() + "/.config"},
+                                    {"YAHOO_API_URL", std::string("http://127.0.0.1:1")}});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(result.err.starts_with("Error: failed to initialize terminal\n\nCaused by:\n    "))
+      << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
