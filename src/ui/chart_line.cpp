@@ -38,18 +38,22 @@ std::vector<tui::Point> average_points(const AverageLine& line, std::size_t star
   return points;
 }
 
-// The chart widget draws a dataset in its colour only; a flashing price also shows bold and
-// reversed, so the cells of the margin line get that style afterwards. Their place follows the
-// widget's layout: y labels, the y axis column, the plot, and below it the x axis and its
-// labels (two rows).
-void emphasise_margin_line(tui::Buffer& buf, tui::Rect inner, const tui::Axis& y_axis,
-                           const tui::Axis& x_axis, const Segment& line, tui::Style style) {
+// Where the chart widget puts its plot inside `inner`: right of the y labels and their axis
+// column, above the x axis row and its labels (each only when the axis has labels).
+tui::Rect plot_area(tui::Rect inner, const tui::Axis& x_axis, const tui::Axis& y_axis) {
   int label_width = 0;
   for (const auto& label : y_axis.labels) label_width = std::max(label_width, label.width());
-  const bool has_x = inner.height >= 3;
-  const bool has_y = label_width + 2 <= inner.width;
-  const int plot_x = has_y ? inner.x + label_width + 1 : inner.x;
-  const tui::Rect plot{plot_x, inner.y, inner.right() - plot_x, inner.height - (has_x ? 2 : 0)};
+  const bool has_x = !x_axis.labels.empty() && inner.height >= 3;
+  const bool has_y = !y_axis.labels.empty() && label_width + 2 <= inner.width;
+  const int x = has_y ? inner.x + label_width + 1 : inner.x;
+  return tui::Rect{x, inner.y, std::max(0, inner.right() - x),
+                   std::max(0, inner.height - (has_x ? 2 : 0))};
+}
+
+// The chart widget draws a dataset in its colour only; a flashing price also shows bold and
+// reversed, so the cells of the margin line get that style afterwards.
+void emphasise_margin_line(tui::Buffer& buf, tui::Rect plot, const tui::Axis& x_axis,
+                           const tui::Axis& y_axis, const Segment& line, tui::Style style) {
   if (plot.empty()) return;
   const tui::DotMapping mapping{x_axis.bounds, y_axis.bounds, plot.width * 2, plot.height * 4};
   int from_x = 0, from_y = 0, to_x = 0, to_y = 0;
@@ -73,7 +77,11 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
   for (const auto& candle : ctx.visible) bounds.add(candle.close);
   bounds.add(quote.prev_close);
   bounds.add(quote.price);
-  const PriceScale scale = PriceScale::from(bounds);
+  const tui::Axis x_axis = time_axis(ctx.visible, right);
+  const tui::Axis y_axis = price_axis(PriceScale::from(bounds));
+  const tui::Block block = ctx.theme.panel_titled({}).title(
+      chart_title(ctx.symbol, quote, ctx.data.candles.size(), ctx.show_sma, ctx.settings.sma_fast,
+                  ctx.settings.sma_slow, ctx.theme, ctx.flash));
 
   std::vector<tui::Dataset> datasets;
   datasets.reserve(5);
@@ -104,12 +112,6 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
     datasets.push_back({{}, margin_line, style});
   }
 
-  const tui::Block block = ctx.theme.panel_titled({}).title(
-      chart_title(ctx.symbol, quote, ctx.data.candles.size(), ctx.show_sma, ctx.settings.sma_fast,
-                  ctx.settings.sma_slow, ctx.theme, ctx.flash));
-  tui::Axis x_axis = time_axis(ctx.visible, right);
-  tui::Axis y_axis = price_axis(scale);
-  const tui::Rect inner = block.inner(area.intersection(buf.area()));
   tui::Chart(std::move(datasets))
       .block(block)
       .x_axis(x_axis)
@@ -117,7 +119,8 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
       .legend(false)
       .render(area, buf);
   if (has_margin && ctx.flash) {
-    emphasise_margin_line(buf, inner, y_axis, x_axis, margin_line,
+    const tui::Rect plot = plot_area(block.inner(area.intersection(buf.area())), x_axis, y_axis);
+    emphasise_margin_line(buf, plot, x_axis, y_axis, margin_line,
                           tui::modifier(tui::Modifier::Bold | tui::Modifier::Reversed));
   }
 }

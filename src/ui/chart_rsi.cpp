@@ -43,19 +43,22 @@ void render_rsi(tui::Frame& frame, tui::Rect area, const RsiInput& input, const 
     if (rsi[i]) values.push_back({static_cast<double>(i - input.start), *rsi[i]});
   }
 
+  const tui::Axis x_axis{{0, right}, {}, {}};
+  const tui::Axis y_axis{{0, 100},
+                         {tui::Span("0"), tui::Span("50"), tui::Span("100")},
+                         tui::modifier(tui::Modifier::Dim)};
+
   const double last = *rsi.back();
   tui::Line title{tui::Span(name, tui::fg(theme.accent).with(tui::Modifier::Bold)),
                   tui::Span(fmt::format("{:.1f} ", last), tui::fg(rsi_color(last, theme)))};
-  const tui::Style dim = tui::modifier(tui::Modifier::Dim);
-  frame.render(
-      tui::Chart({{{}, oversold, tui::fg(theme.ref_line)},
-                  {{}, overbought, tui::fg(theme.ref_line)},
-                  {{}, values, tui::fg(theme.rsi_line)}})
-          .block(theme.panel_titled({}).title(std::move(title)))
-          .x_axis(tui::Axis{{0, right}, {}, {}})
-          .y_axis(tui::Axis{{0, 100}, {tui::Span("0"), tui::Span("50"), tui::Span("100")}, dim})
-          .legend(false),
-      area);
+  frame.render(tui::Chart({{{}, oversold, tui::fg(theme.ref_line)},
+                           {{}, overbought, tui::fg(theme.ref_line)},
+                           {{}, values, tui::fg(theme.rsi_line)}})
+                   .block(theme.panel_titled({}).title(std::move(title)))
+                   .x_axis(x_axis)
+                   .y_axis(y_axis)
+                   .legend(false),
+               area);
 }
 
 }  // namespace ui::chart
