@@ -20,8 +20,14 @@ class TmuxSession {
       : socket_("ostrel-news-e2e-" + std::to_string(::getpid())) {
     run(tmux() + " new-session -d -s main -x " + std::to_string(width) + " -y " +
         std::to_string(height) + " " + quote(command + "; echo \"exit $?\"; sleep 60"));
+    socket_path_ = output(tmux() + " display-message -p -t main: '#{socket_path}'");
+    while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
   }
-  ~TmuxSession() { run(tmux() + " kill-server"); }
+  // The server goes, and so does its socket file, which tmux leaves behind.
+  ~TmuxSession() {
+    run(tmux() + " kill-server");
+    if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
+  }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -67,6 +73,7 @@ class TmuxSession {
   }
 
   std::string socket_;
+  std::string socket_path_;
 };
 
 }  // namespace news_e2e
