@@ -68,7 +68,8 @@ std::string source_hint(std::string_view name) {
 // masked like the stored value, so a pasted key cannot be read off the screen.
 RowText key_row(const app::SettingsState& state, const config::KeyField& field, bool editing) {
   const auto found = state.key_values.find(std::string(field.name));
-  const std::string_view stored = found == state.key_values.end() ? "" : found->second;
+  const std::string_view stored =
+      found == state.key_values.end() ? std::string_view() : std::string_view(found->second);
   RowText text;
   if (editing) {
     text.value = (state.buffer.empty() ? std::string() : mask_key(state.buffer)) + CURSOR.data();
