@@ -81,17 +81,20 @@ void draw_time_labels(tui::Buffer& buf, const CandlePlot& plot,
   const std::int64_t right_time = time_at(slots, right_edge);
   const char* pattern = time_pattern(slots.front().time, right_time);
 
-  buf.set_string(plot.x0, y, time_label(slots.front().time, pattern), kDim);
+  // A narrow plot cuts the labels at its edges.
+  auto put = [&](int x, const std::string& label) {
+    x = std::max(x, plot.x0);
+    if (x < right) buf.set_string(x, y, label, kDim, right - x);
+  };
+  put(plot.x0, time_label(slots.front().time, pattern));
   if (plot.plot_width >= 30) {
     const std::size_t middle = slots.size() / 2;
     const std::string label = time_label(slots[middle].time, pattern);
     const int centre = plot.slot_start(middle) + plot.slot_width / 2;
-    const int x = std::max(
-        plot.x0, std::min(std::max(centre - text_width(label) / 2, 0), right - text_width(label)));
-    buf.set_string(x, y, label, kDim);
+    put(std::min(std::max(centre - text_width(label) / 2, 0), right - text_width(label)), label);
   }
   const std::string last = time_label(right_time, pattern);
-  buf.set_string(right - text_width(last), y, last, kDim);
+  put(right - text_width(last), last);
 }
 
 }  // namespace

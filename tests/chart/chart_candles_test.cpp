@@ -233,4 +233,15 @@ TEST(CandleChart, TooSmallAnAreaLeavesThePanelEmpty) {
   for (int y = 1; y < 9; ++y) EXPECT_EQ(cells(narrow, y, 1, 10), std::string(9, ' ')) << y;
 }
 
+TEST(CandleChart, ANarrowPlotKeepsItsLabelsInsideTheArea) {
+  Scene s;
+  s.set_data(series(10, 1'700'000'000, 60,
+                    [](std::size_t, std::int64_t t) { return candle(t, 1, 2, 1, 2); }),
+             2);
+  // Inner width 10: a gutter of 6 ("0.9500"), a blank and a plot of 3 columns.
+  const auto buf = s.draw(20, 10, tui::Rect{0, 0, 12, 10});
+  EXPECT_EQ(cells(buf, 8, 8, 12), "22:│");
+  for (int y = 0; y < 10; ++y) EXPECT_EQ(cells(buf, y, 12, 20), std::string(8, ' ')) << y;
+}
+
 }  // namespace

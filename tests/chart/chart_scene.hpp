@@ -68,10 +68,11 @@ class Scene {
   }
   void flash(bool up) { app().flashes["AAPL"] = {t_.clock, up}; }
 
-  tui::Buffer draw(int width, int height) {
+  // Draws into the whole buffer, or into `area` of it.
+  tui::Buffer draw(int width, int height, std::optional<tui::Rect> area = std::nullopt) {
     tui::Buffer buf(tui::Rect{0, 0, width, height});
     tui::Frame frame(buf);
-    ui::chart::render_chart(frame, buf.area(), app());
+    ui::chart::render_chart(frame, area.value_or(buf.area()), app());
     return buf;
   }
 
