@@ -22,11 +22,12 @@ constexpr Entry fixed(std::string_view keys, std::string_view text) {
   return {Kind::Fixed, Action::Quit, keys, text};
 }
 
-// Pads with blanks to `width` characters (code points), as the help columns count them.
-std::string pad_right(std::string_view text, std::size_t width) {
+// Appends `text` padded with blanks to `width` characters (code points), as the help columns
+// count them.
+std::string& append_padded(std::string& out, std::string_view text, std::size_t width) {
   std::size_t chars = 0;
   for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  std::string out(text);
+  out += text;
   if (chars < width) out.append(width - chars, ' ');
   return out;
 }
@@ -73,9 +74,13 @@ const std::array<Entry, 32> HELP{{
 }};
 
 tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note) {
+  std::string keys_cell(1, ' ');
+  append_padded(keys_cell, keys, kKeysColumn) += ' ';
+  std::string description_cell;
+  append_padded(description_cell, description, kDescriptionColumn);
   return tui::Line{
-      tui::Span(" " + pad_right(keys, kKeysColumn) + " "),
-      tui::Span(pad_right(description, kDescriptionColumn)),
+      tui::Span(std::move(keys_cell)),
+      tui::Span(std::move(description_cell)),
       tui::Span(note, tui::modifier(Modifier::Dim)),
   };
 }

@@ -67,6 +67,51 @@ Layout layout_for(int area_width) {
   return layout;
 }
 
+// The sparkline of n values read through `value_at(i)`, so that candle closes need no copy.
+template <class ValueAt>
+std::string spark_of(std::size_t n, std::size_t width, ValueAt value_at) {
+  if (n == 0 || width == 0) return {};
+  const double step = std::max(static_cast<double>(n) / static_cast<double>(width), 1.0);
+
+  std::array<double, kMaxSparkWidth> fixed{};
+  std::vector<double> spill;  // only for widths beyond the table's
+  double* means = fixed.data();
+  if (width > fixed.size()) {
+    spill.resize(width);
+    means = spill.data();
+  }
+  std::size_t count = 0, start = 0;
+  double position = 0.0;
+  while (count < width) {
+    position += step;
+    const std::size_t f = position > 0.0 ? static_cast<std::size_t>(position) : 0;
+    const std::size_t end = std::min(n, std::max(f, start + 1));
+    double sum = 0.0;
+    for (std::size_t i = start; i < end; ++i) sum += value_at(i);
+    means[count++] = sum / static_cast<double>(end - start);
+    if (f >= n) break;
+    start = f;
+  }
+
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::isnan(means[i])) continue;
+    low = std::min(low, means[i]);
+    high = std::max(high, means[i]);
+  }
+  const double span = std::max(high - low, 1e-9);
+  std::string out;
+  out.reserve(count * kLevels[0].size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const double level = std::round((means[i] - low) / span * 7.0);
+    // NaN and negative levels are the lowest bar; the clamp only guards against infinities.
+    const std::size_t index =
+        level > 0.0 ? std::min<std::size_t>(static_cast<std::size_t>(level), 7) : 0;
+    out += kLevels[index];
+  }
+  return out;
+}
+
 // The texts and styles of one symbol's data row, by column.
 struct Cells {
   std::string price, change, percent, range, spark;
@@ -74,7 +119,7 @@ struct Cells {
 };
 
 Cells data_cells(const app::App& app, const std::string& symbol, const market::TickerData& data,
-                 std::size_t spark_width, std::vector<double>& closes) {
+                 std::size_t spark_width) {
   const Theme& theme = app.theme;
   const double price = data.quote.price;
   const auto prev = data.quote.prev_close;
@@ -92,10 +137,8 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
                      : change < 0 ? tui::fg(theme.down)
                                   : tui::modifier(Modifier::Dim);
 
-  closes.clear();
   double low = std::numeric_limits<double>::infinity(), high = -low;
   for (const market::Candle& candle : data.candles) {
-    closes.push_back(candle.close);
     if (std::isnan(candle.close)) continue;
     low = std::min(low, candle.close);
     high = std::max(high, candle.close);
@@ -103,7 +146,9 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
   // Without a single usable close there is no range to show (only NaN closes, or none).
   cells.range = low <= high ? market::format_price(low) + "–" + market::format_price(high)
                             : market::MISSING_VALUE;
-  cells.spark = spark_line(closes, spark_width);
+  const auto& candles = data.candles;
+  cells.spark =
+      spark_of(candles.size(), spark_width, [&candles](std::size_t i) { return candles[i].close; });
   return cells;
 }
 
@@ -161,61 +206,20 @@ tui::Row header_row(const Layout& layout) {
 }  // namespace
 
 std::string spark_line(std::span<const double> values, std::size_t width) {
-  const std::size_t n = values.size();
-  if (n == 0 || width == 0) return {};
-  const double step = std::max(static_cast<double>(n) / static_cast<double>(width), 1.0);
-
-  std::array<double, kMaxSparkWidth> fixed{};
-  std::vector<double> spill;  // only for widths beyond the table's
-  double* means = fixed.data();
-  if (width > fixed.size()) {
-    spill.resize(width);
-    means = spill.data();
-  }
-  std::size_t count = 0, start = 0;
-  double position = 0.0;
-  while (count < width) {
-    position += step;
-    const std::size_t f = position > 0.0 ? static_cast<std::size_t>(position) : 0;
-    const std::size_t end = std::min(n, std::max(f, start + 1));
-    double sum = 0.0;
-    for (std::size_t i = start; i < end; ++i) sum += values[i];
-    means[count++] = sum / static_cast<double>(end - start);
-    if (f >= n) break;
-    start = f;
-  }
-
-  double low = std::numeric_limits<double>::infinity(), high = -low;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (std::isnan(means[i])) continue;
-    low = std::min(low, means[i]);
-    high = std::max(high, means[i]);
-  }
-  const double span = std::max(high - low, 1e-9);
-  std::string out;
-  out.reserve(count * kLevels[0].size());
-  for (std::size_t i = 0; i < count; ++i) {
-    const double level = std::round((means[i] - low) / span * 7.0);
-    // NaN and negative levels are the lowest bar; the clamp only guards against infinities.
-    const std::size_t index =
-        level > 0.0 ? std::min<std::size_t>(static_cast<std::size_t>(level), 7) : 0;
-    out += kLevels[index];
-  }
-  return out;
+  return spark_of(values.size(), width, [values](std::size_t i) { return values[i]; });
 }
 
 void render_table(tui::Frame& frame, tui::Rect area, app::App& app) {
   const Layout layout = layout_for(area.width);
   std::vector<tui::Row> rows;
   rows.reserve(app.symbols.size());
-  std::vector<double> closes;
   for (const std::string& symbol : app.symbols) {
     const auto data = app.tickers.find(symbol);
     if (data == app.tickers.end()) {
       rows.push_back(placeholder_row(app, symbol));
     } else {
-      rows.push_back(data_row(layout, symbol,
-                              data_cells(app, symbol, data->second, layout.spark_width, closes)));
+      rows.push_back(
+          data_row(layout, symbol, data_cells(app, symbol, data->second, layout.spark_width)));
     }
   }
   tui::Table table(std::move(rows));

@@ -1,5 +1,7 @@
 #include "ui/ui.hpp"
 
+#include <fmt/format.h>
+
 #include <ctime>
 
 #include "tui/layout.hpp"
@@ -38,17 +40,17 @@ tui::Line header_line(const app::App& app) {
   tui::Line line;
   line.spans.reserve(VIEWS.size() + 5);
   line.spans.emplace_back(" ostrel-tui ", tui::fg(theme.accent).with(Modifier::Bold));
-  line.spans.emplace_back("· " + app.source_name + " ", kDim);
+  line.spans.emplace_back(fmt::format("· {} ", app.source_name), kDim);
   const Style active = tui::fg(theme.accent_text).with_bg(theme.accent);
   for (std::size_t i = 0; i < VIEWS.size(); ++i) {
     const View& v = *VIEWS[i];
-    std::string tab = " " + std::to_string(i + 1) + ":" + std::string(v.title()) + " ";
-    line.spans.emplace_back(std::move(tab), v.id() == app.view ? active : kDim);
+    line.spans.emplace_back(fmt::format(" {}:{} ", i + 1, v.title()),
+                            v.id() == app.view ? active : kDim);
   }
   line.spans.emplace_back(app.news_enabled ? " · ostrel ✓" : " · ostrel: no key (s)", kDim);
-  line.spans.emplace_back(
-      app.last_update ? " · upd " + clock_text(*app.last_update) : std::string(" · loading…"),
-      kDim);
+  line.spans.emplace_back(app.last_update ? fmt::format(" · upd {}", clock_text(*app.last_update))
+                                          : std::string(" · loading…"),
+                          kDim);
   line.spans.emplace_back(" · " + std::string(market::name(app.interval)), kDim);
   return line;
 }
