@@ -2,23 +2,27 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <variant>
 
-#include "async/block_on.hpp"
+#include "async/runtime.hpp"
 #include "cli.hpp"
 #include "interactive.hpp"
-#include "resolved/resolved.hpp"
 #include "once.hpp"
+#include "output.hpp"
+#include "resolved/resolved.hpp"
 #include "source/source.hpp"
 #include "startup.hpp"
 
 namespace {
 
 util::Result<int> run(const Args& args) {
-  auto loaded = config::load_at(args.config);
+  std::ostringstream load_warnings;
+  auto loaded = config::load_at(args.config, load_warnings);
+  (void)output::lines(output::Stream::Err, load_warnings.str());
   auto resolved = config::resolve(loaded.config, args.command_line());
-  for (const auto& warning : resolved.warnings) std::cerr << "warning: " << warning << '\n';
-  std::cerr.flush();
+  for (const auto& warning : resolved.warnings)
+    (void)output::line(output::Stream::Err, "warning: " + warning);
 
   auto source = source::make_source(resolved.source_name, loaded.config);
   if (!source) return std::unexpected(source.error());
@@ -36,10 +40,8 @@ util::Result<int> run(const Args& args) {
     }
     return 0;
   }
-  for (const auto& symbol : resolved.watchlist) {
-    const auto& [range, interval] = resolved.period;
-    auto data = async::block_on(*runtime, (*source)->fetch(symbol, range, interval));
-    std::cout << once_line(symbol, data) << std::endl;
+  if (auto printed = run_once(*runtime, **source, resolved.watchlist, resolved.period); !printed) {
+    return std::unexpected(printed.error());
   }
   return 0;
 }
@@ -47,11 +49,12 @@ util::Result<int> run(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  output::hold_closed_streams();
   auto parsed = parse_args(argc, argv);
   if (auto* exit_now = std::get_if<ExitNow>(&parsed)) return exit_now->status;
   auto status = run(std::get<Args>(parsed));
   if (!status) {
-    std::cerr << render_fatal_error(status.error());
+    output::fatal_error(status.error());
     return 1;
   }
   return *status;

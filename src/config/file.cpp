@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "config/config.hpp"
+#include "config/guards.hpp"
 #include "util/text.hpp"
 
 namespace config {
@@ -19,27 +20,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-util::Error os_error(int code) {
-  return util::Error(std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")");
+using util::os_error;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+util::Error too_large() {
+  return util::Error("file larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
 }
 
+// Reads a regular file of at most MAX_FILE_BYTES. The path may name anything: it is opened
+// without blocking (a FIFO without a writer would wait forever) and refused unless it is a
+// regular file (a device such as /dev/zero never ends).
 util::Result<std::string> read_bytes(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return util::fail("read failed", os_error(errno));
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return util::fail("read failed", os_error(errno));
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return util::fail("read failed", os_error(errno));
+  if (S_ISDIR(info.st_mode)) return util::fail("read failed", os_error(EISDIR));
+  if (!S_ISREG(info.st_mode)) return util::fail("read failed", util::Error("not a regular file"));
+  if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_BYTES) {
+    return util::fail("read failed", too_large());
+  }
   std::string text;
   char buffer[8192];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int code = errno;
-      ::close(fd);
-      return util::fail("read failed", os_error(code));
-    }
+    if (n < 0) return util::fail("read failed", os_error(errno));
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (text.size() > MAX_FILE_BYTES) return util::fail("read failed", too_large());
   }
-  ::close(fd);
   return text;
 }
 
@@ -95,6 +119,25 @@ fs::path through_symlink(const fs::path& path) {
   return ec ? path : target;
 }
 
+// Nothing there counts as a missing file, which is no error; a path that cannot be looked at
+// for another reason (a loop of symbolic links, a folder that may not be searched) is one.
+bool is_missing(const std::error_code& ec) {
+  return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+}
+
+// The file's Config, or why it cannot be used; none when there is no file.
+std::optional<util::Result<Config>> read_config(const fs::path& path) {
+  std::error_code ec;
+  (void)fs::status(path, ec);
+  if (ec && is_missing(ec)) return std::nullopt;
+  if (ec) return util::fail("read failed", os_error(ec.value()));
+
+  const auto text = read_text(path);
+  if (!text) return std::unexpected(text.error());
+  if (auto problem = nesting_problem(*text)) return util::fail("parse failed", *problem);
+  return parse(*text, std::string_view(path.native()));
+}
+
 }  // namespace
 
 std::optional<fs::path> home_directory() {
@@ -120,20 +163,15 @@ Loaded load_at(const std::optional<fs::path>& path, std::ostream& diagnostics) {
   result.path = path ? path : default_path();
   if (!result.path) return result;
 
-  std::error_code ec;
-  (void)fs::status(*result.path, ec);
-  if (ec) return result;
-
-  const auto text = read_text(*result.path);
-  auto config = text ? parse(*text, std::string_view(result.path->native()))
-                     : util::Result<Config>(std::unexpected(text.error()));
-  if (!config) {
+  auto config = read_config(*result.path);
+  if (!config) return result;  // no file: the defaults, quietly
+  if (!*config) {
     diagnostics << "warning: ignoring bad config at " << result.path->string() << ": "
-                << config.error().full_text() << std::endl;
+                << config->error().full_text() << std::endl;
     result.unusable = true;
     return result;
   }
-  result.config = std::move(*config);
+  result.config = std::move(**config);
   result.loaded = true;
   return result;
 }

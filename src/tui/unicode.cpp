@@ -5,7 +5,12 @@
 namespace tui {
 namespace {
 
-bool is_control(utf8proc_int32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
+// C0, DEL and C1, and the bidirectional embeddings, overrides and isolates: shown raw, those
+// could reorder what the rest of the line appears to say.
+bool is_control(utf8proc_int32_t cp) {
+  return cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069);
+}
 
 bool is_regional_indicator(utf8proc_int32_t cp) { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
 

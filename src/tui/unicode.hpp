@@ -1,7 +1,8 @@
 #pragma once
 // Splitting text into what a terminal shows in cells: grapheme clusters and their display width.
-// Control characters (C0, DEL, C1) and invalid UTF-8 never come out of here: they are replaced,
-// so no text handed to the toolkit can smuggle an escape sequence onto the terminal.
+// Control characters (C0, DEL, C1), the bidirectional controls (U+202A-U+202E, U+2066-U+2069)
+// and invalid UTF-8 never come out of here: they are replaced, so no text handed to the toolkit
+// can smuggle an escape sequence onto the terminal or reorder what it shows.
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "util/error.hpp"
 
+#include <cstring>
+
 namespace util {
 
 std::vector<std::string> Error::chain() const {
@@ -15,6 +17,10 @@ std::string Error::full_text() const {
     out += e->message();
   }
   return out;
+}
+
+Error os_error(int code) {
+  return Error(std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")");
 }
 
 }  // namespace util

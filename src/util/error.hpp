@@ -35,6 +35,9 @@ class Error {
 template <class T>
 using Result = std::expected<T, Error>;
 
+// A system error number in words: "No space left on device (os error 28)".
+Error os_error(int code);
+
 inline std::unexpected<Error> fail(std::string message) {
   return std::unexpected<Error>(Error(std::move(message)));
 }

@@ -1,6 +1,7 @@
 // Runs the built program against a fake chart server and checks what a script would see.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <regex>
 
@@ -23,6 +24,45 @@ std::string chart(const std::string& symbol, const std::string& price, const std
          price + prev_member + R"(},"timestamp":[1,2],"indicators":{"quote":[{"close":[1.0,2.0]}]}}]}})";
 }
 
+struct Reply {
+  int status;
+  std::string body;
+};
+
+// Replies a hostile server could send, by the symbol they answer.
+const std::map<std::string, Reply>& hostile_replies() {
+  static const std::map<std::string, Reply> replies = [] {
+    std::string blocks = "{}";
+    for (int i = 1; i < 100'000; ++i) blocks += ",{}";
+    // Right-to-left override and left-to-right isolate, as raw UTF-8.
+    const std::string RLO = "\xE2\x80\xAE", LRI = "\xE2\x81\xA6";
+    std::string objects = "[{}";
+    for (int i = 1; i < 10'000'000; ++i) objects += ",{}";
+    return std::map<std::string, Reply>{
+        // Nested where the chart is expected: the reader once quoted it and overflowed the stack.
+        {"DEEP",
+         {200, R"({"chart":)" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}"}},
+        // 30 MB that a tree of generic values made into a gigabyte.
+        {"HUGE", {200, objects + "]"}},
+        // 300 KB whose records would take 16 MB.
+        {"WIDE",
+         {200, R"({"chart":{"result":[{"meta":{"symbol":"W"},"indicators":{"quote":[)" + blocks +
+                   "]}}]}}"}},
+        // Terminal controls in every text a reply can put on a line.
+        {"ESC",
+         {200, R"({"chart":{"result":[{"meta":{"symbol":"E\u001b]0;title\u0007)" + RLO +
+                   R"(SC","currency":"\u001b[31mUSD\r","regularMarketPrice":2},)"
+                   R"("indicators":{"quote":[]}}]}})"}},
+        {"ERR",
+         {500,
+          R"({"message":"down\u001b]52;c;Y2xpcA==\u0007\nERR2     error: forged)" + LRI + R"("})"}},
+        {"CHARTERR",
+         {200, R"({"chart":{"error":{"code":"\u009b2J","description":")" + RLO + R"(bad"}}})"}},
+    };
+  }();
+  return replies;
+}
+
 class Once : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +81,13 @@ class Once : public ::testing::Test {
         r.set_content(R"({"chart":{"result":null,"error":{"code":"Not Found"}}})", "application/json");
       } else if (symbol == "PENNY") {
         r.set_content(chart("PENNY", "0.5", "0"), "application/json");
+      } else if (auto hostile = hostile_replies().find(symbol);
+                 hostile != hostile_replies().end()) {
+        r.status = hostile->second.status;
+        r.set_content(hostile->second.body, "application/json");
+      } else if (symbol.find_first_of("\n\r\x1b") != std::string::npos) {
+        r.status = 404;
+        r.set_content("{}", "application/json");
       } else {
         r.set_content(chart(symbol, "123.456", ""), "application/json");
       }
@@ -132,6 +179,78 @@ TEST_F(Once, SourceErrorsExitWithStatusOne) {
   EXPECT_EQ(keyless.err,
             "Error: finnhub needs an API key: set it in the settings screen (s) or export "
             "FINNHUB_API_KEY=<key>\n");
+}
+
+// Whatever a server sends, --once prints one clean line for the symbol: no crash, no unbounded
+// memory, and no byte that a terminal would take as a command.
+TEST_F(Once, HostileRepliesBecomeOneCleanLineEach) {
+  auto r = run({"--once", "DEEP", "HUGE", "WIDE", "ESC", "ERR", "CHARTERR", "ZED"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "DEEP     error: bad JSON from yahoo: nested deeper than 256 levels\n"
+            "HUGE     error: bad JSON from yahoo: response body larger than 4194304 bytes\n"
+            "WIDE     error: bad JSON from yahoo: reply too large: its records would take more "
+            "than 8 MiB\n"
+            "E\uFFFD]0;title\uFFFD\uFFFDSC       2.00 \uFFFD[31mUSD\uFFFD —  [0 candles]\n"
+            "ERR      error: yahoo API 500 Internal Server Error: down\uFFFD]52;c;Y2xpcA==\uFFFD"
+            "\uFFFDERR2     error: forged\uFFFD\n"
+            "CHARTERR error: \uFFFD2J: \uFFFDbad\n"
+            "ZED          123.46 USD —  [2 candles]\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// Outside text reaches standard error the same way: configuration values in warnings, the
+// configuration path, and the fatal error.
+TEST_F(Once, CommandLineAndConfigurationTextIsPrintedClean) {
+  auto symbols = run({"--once", "a\nzed  ", "b\x1b[2J\r"});
+  EXPECT_EQ(symbols.out,
+            "A\uFFFDZED    error: yahoo API 404 Not Found\n"
+            "B\uFFFD[2J\uFFFD   error: yahoo API 404 Not Found\n");
+
+  std::string cfg = home.write("odd.toml", "[ui]\ndefault_view = \"\\u202E\\u001B]0;x\\u0007\"\n");
+  auto warned = run({"--once", "--config", cfg, "ZED"});
+  EXPECT_EQ(warned.err,
+            "warning: [ui] default_view: unknown \"\uFFFD\uFFFD]0;x\uFFFD\" (one of split, news, "
+            "table, chart, insider), keeping split\n");
+  std::string broken = home.write("bad\x1b[31m.toml", "every = -3\n");
+  auto ignored = run({"--once", "--config", broken, "ZED"});
+  EXPECT_TRUE(ignored.err.starts_with("warning: ignoring bad config at " + home.path() +
+                                      "/bad\uFFFD[31m.toml: parse failed: "))
+      << ignored.err;
+
+  auto fatal = run({"--once", "--source", "\x1b]52;c;eA==\x07"});
+  EXPECT_EQ(fatal.exit_status, 1);
+  EXPECT_EQ(fatal.err,
+            "Error: unknown data source '\uFFFD]52;c;eA==\uFFFD' (available: yahoo, finnhub, "
+            "alpaca)\n");
+}
+
+// Lines that cannot be written are a failure, as for any tool: a script must not take silence
+// for success.
+TEST_F(Once, OutputThatCannotBeWrittenFailsWithTheReason) {
+  struct Case {
+    const char* redirect;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {">/dev/full", "No space left on device (os error 28)"},
+      {">&-", "Bad file descriptor (os error 9)"},
+  };
+  for (const auto& c : cases) {
+    auto r = run_process("/bin/sh",
+                         {"-c", std::string("exec \"$0\" \"$@\" ") + c.redirect, OSTREL_BINARY,
+                          "--once", "ZED", "AAPL"},
+                         {{"YAHOO_API_URL", fake.url()},
+                          {"HOME", home.path()},
+                          {"XDG_CONFIG_HOME", home.path()},
+                          {"no_proxy", "127.0.0.1,localhost"}});
+    EXPECT_EQ(r.exit_status, 1) << c.redirect;
+    EXPECT_EQ(r.err,
+              "Error: failed to write to standard output\n\nCaused by:\n    " + c.reason + "\n")
+        << c.redirect;
+    EXPECT_EQ(requested, std::vector<std::string>{"ZED"}) << c.redirect;  // no fetch after it
+    requested.clear();
+  }
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "config/config.hpp"
+#include "config/guards.hpp"
 #include "support/env.hpp"
 
 namespace fs = std::filesystem;
@@ -167,6 +168,55 @@ TEST_F(ConfigFiles, UnreadableFilesAreReadFailures) {
   EXPECT_EQ(loaded.path, directory);
   EXPECT_EQ(diagnostics_.str(), "warning: ignoring bad config at " + directory.string() +
                                     ": read failed: Is a directory (os error 21)\n");
+}
+
+// A --config path may name anything. Whatever it is, start-up goes on with the defaults and one
+// warning: it never blocks, reads without end or crashes.
+TEST_F(ConfigFiles, PathsThatAreNoUsableFileGiveTheWarning) {
+  const fs::path fifo = dir_ / "fifo.toml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path loop = dir_ / "loop.toml";
+  fs::create_symlink(dir_ / "loop-back.toml", loop);
+  fs::create_symlink(loop, dir_ / "loop-back.toml");
+  std::string dotted = "a";
+  for (int i = 1; i < 50'000; ++i) dotted += ".a";
+
+  struct Case {
+    fs::path path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {fifo, "read failed: not a regular file"},
+      {"/dev/zero", "read failed: not a regular file"},
+      {loop, "read failed: Too many levels of symbolic links (os error 40)"},
+      {write("huge.toml", std::string(config::MAX_FILE_BYTES + 1, '\n')),
+       "read failed: file larger than 1048576 bytes"},
+      {write("dotted.toml", dotted + " = 1\n"),
+       "parse failed: keys nested too deep (more than 1024 dotted parts)"},
+      {write("header.toml", "[" + dotted + "]\n"),
+       "parse failed: keys nested too deep (more than 1024 dotted parts)"},
+  };
+  for (const Case& c : cases) {
+    const config::Loaded loaded = load(c.path);
+    EXPECT_FALSE(loaded.loaded) << c.path;
+    EXPECT_TRUE(loaded.unusable) << c.path;
+    EXPECT_EQ(diagnostics_.str(),
+              "warning: ignoring bad config at " + c.path.string() + ": " + c.error + "\n");
+  }
+}
+
+// Only dots that can shape keys count: those in strings and comments do not.
+TEST_F(ConfigFiles, DotsInStringsAndCommentsDoNotCountAsNesting) {
+  std::string symbols;
+  for (int i = 0; i < 3'000; ++i) symbols += "\"X" + std::to_string(i) + ".L\", ";
+  const std::string text = "# a.b.c " + std::string(2'000, '.') + "\nwatchlist = [" + symbols +
+                           "'lit.eral', \"\"\"multi\n" + std::string(2'000, '.') +
+                           "\"\"\"]\nui.news_min_score = 5\n";
+  const config::Loaded loaded = load(write("dots.toml", text));
+  EXPECT_TRUE(loaded.loaded) << diagnostics_.str();
+  EXPECT_EQ(loaded.config.watchlist.size(), 3'002u);
+  ASSERT_TRUE(loaded.config.ui.has_value());
+  EXPECT_EQ(loaded.config.ui->news_min_score, 5);
 }
 
 TEST_F(ConfigFiles, DefaultPathFollowsXdgThenHome) {

@@ -31,6 +31,16 @@ TEST(Unicode, ControlCharactersAndBrokenBytesAreReplaced) {
   EXPECT_EQ(tui::sanitize("x\xff"), "x\xEF\xBF\xBD");
   EXPECT_EQ(tui::sanitize("tab\there"), "tab here");
   EXPECT_EQ(tui::sanitize("ok é 株"), "ok é 株");
+  // Bidirectional embeddings, overrides and isolates would reorder what the line appears to say.
+  EXPECT_EQ(tui::sanitize("a\xE2\x80\xAE"
+                          "b\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(tui::sanitize("\xE2\x80\x8F\xE2\x80\xAF"),
+            "\xE2\x80\x8F\xE2\x80\xAF");  // RLM, NNBSP stay
+  Buffer b(Rect{0, 0, 4, 1});
+  b.set_string(0, 0, "x\xE2\x80\xAEyz", Style{});
+  EXPECT_EQ(b.row_text(0), "x\xEF\xBF\xBDyz");
 }
 
 TEST(Buffer, StringsAreClippedToTheAreaAndTheWidth) {
