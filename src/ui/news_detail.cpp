@@ -20,12 +20,12 @@ std::optional<ostrel::Impact> impact_or_first_ticker(const ostrel::Article& arti
   return impact;
 }
 
+// The trade of a filing that names its side: "SELL $2.5M", then the plan mark.
 void add_insider_facts(const ostrel::InsiderEvent& insider, std::vector<std::string>& facts) {
-  if (insider.side) {
-    std::string side = util::unicode_upper(*insider.side);
-    if (insider.total_value_usd) side += " " + ostrel::fmt_usd(*insider.total_value_usd);
-    facts.push_back(std::move(side));
-  }
+  if (!insider.side) return;
+  std::string side = util::unicode_upper(*insider.side);
+  if (insider.total_value_usd) side += " " + ostrel::fmt_usd(*insider.total_value_usd);
+  facts.push_back(std::move(side));
   if (insider.is_10b5_1) facts.emplace_back("10b5-1 plan");
 }
 

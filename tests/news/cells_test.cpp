@@ -219,7 +219,10 @@ TEST(MetaLine, FallsBackToPublisherNameAndFirstTicker) {
   a.insider->side = "buy";
   EXPECT_EQ(news::meta_line(a, "AAPL", fixed_now()),
             (std::vector<std::string>{"Reuters", "score 0", "negative", "BUY", "TSLA"}));
-  EXPECT_EQ(news::meta_line(make(), "AAPL", fixed_now()), (std::vector<std::string>{"score 0"}));
+  // A filing without a side names no trade, not even its plan.
+  ostrel::Article planned = make();
+  planned.insider.emplace().is_10b5_1 = true;
+  EXPECT_EQ(news::meta_line(planned, "AAPL", fixed_now()), (std::vector<std::string>{"score 0"}));
 }
 
 TEST(FeedBottomHint, PrecedenceLimitThenErrorThenLoadingThenOlderPages) {
