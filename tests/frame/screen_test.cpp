@@ -73,26 +73,41 @@ TEST_F(ScreenFixture, HeaderAfterAnUpdateWithAKey) {
   EXPECT_EQ(buf.at(column_of(buf, 0, " 1:Split ") + 1, 0).bg, tui::Color::reset());
 }
 
-TEST_F(ScreenFixture, FooterShowsTheLiveKeyMap) {
-  app.view = ViewId::Table;
-  auto buf = draw_screen(app, 160, 10);
-  EXPECT_EQ(trimmed_row(buf, 9),
-            " q quit · tab/1-9 view · ↑↓ select · t interval · r refresh · s settings · ? help");
-  EXPECT_TRUE(has_modifier(buf.at(1, 9), Modifier::Dim));
+TEST_F(ScreenFixture, FooterShowsEachViewsHintsWithTheLiveKeyMap) {
+  struct Case {
+    ViewId view;
+    std::string footer;
+  };
+  const std::vector<Case> defaults{
+      {ViewId::Split,
+       " q quit · tab/1-9 view · ↑↓ select · f scope · c/m/i chart · t interval · r refresh"
+       " · s settings · ? help"},
+      {ViewId::News,
+       " q quit · ↑↓ article · ←→ ticker · ⏎ open · v card · x layout · f scope · +- score"
+       " · r refresh · ? help"},
+      {ViewId::Table,
+       " q quit · tab/1-9 view · ↑↓ select · t interval · r refresh · s settings · ? help"},
+      {ViewId::Chart,
+       " q quit · tab/1-9 view · ↑↓ select · c style · m sma · i rsi · t interval · r refresh"
+       " · s settings · ? help"},
+      {ViewId::Insider,
+       " q quit · 1-9 view · ↑↓ article · ←→ ticker · ⏎ open · v card · +- size · r refresh"
+       " · s settings · ? help"},
+  };
+  for (const auto& c : defaults) {
+    app.view = c.view;
+    const auto buf = draw_screen(app, 160, 10);
+    EXPECT_EQ(trimmed_row(buf, 9), c.footer);
+    EXPECT_TRUE(has_modifier(buf.at(1, 9), Modifier::Dim));
+  }
 
   app.keymap.set_keys(Action::Quit, {KeyCombo::character('x')});
   app.keymap.set_keys(Action::Up, {KeyCombo::character('w')});
   app.keymap.set_keys(Action::Down, {KeyCombo::character('z')});
+  app.keymap.set_keys(Action::ToggleRsi, {KeyCombo::function(4)});
   app.view = ViewId::Split;
-  buf = draw_screen(app, 160, 10);
-  EXPECT_EQ(trimmed_row(buf, 9),
-            " x quit · tab/1-9 view · w/z select · f scope · c/m/i chart · t interval · r refresh"
-            " · s settings · ? help");
-
-  app.view = ViewId::Chart;
-  buf = draw_screen(app, 160, 10);
-  EXPECT_EQ(trimmed_row(buf, 9),
-            " x quit · tab/1-9 view · w/z select · c style · m sma · i rsi · t interval"
+  EXPECT_EQ(trimmed_row(draw_screen(app, 160, 10), 9),
+            " x quit · tab/1-9 view · w/z select · f scope · c/m/f4 chart · t interval"
             " · r refresh · s settings · ? help");
 }
 
