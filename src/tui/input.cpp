@@ -114,7 +114,8 @@ std::string describe(const KeyEvent& key) {
       out += key.code.ch == U' ' ? std::string("Space") : utf8(key.code.ch);
       break;
     case KeyCode::Kind::F:
-      out += "F" + std::to_string(static_cast<unsigned>(key.code.ch));
+      out += 'F';
+      out += std::to_string(static_cast<unsigned>(key.code.ch));
       break;
     default:
       out += kNames[static_cast<int>(key.code.kind)];

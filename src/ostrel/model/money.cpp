@@ -54,11 +54,16 @@ std::string fmt_shares(std::string_view text) {
   const double a = std::fabs(*value);
   // Whole counts are the rule; a fraction, if one ever comes, is kept after the grouped digits.
   std::string plain = a == std::trunc(a) ? fmt::format("{:.0f}", a) : fmt::format("{:f}", a);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary.
+  std::string out = sign;
   if (auto dot = plain.find('.'); dot != std::string::npos) {
     while (plain.back() == '0') plain.pop_back();
-    return sign + group_thousands(std::string_view(plain).substr(0, dot)) + plain.substr(dot);
+    out += group_thousands(std::string_view(plain).substr(0, dot));
+    out += plain.substr(dot);
+    return out;
   }
-  return sign + group_thousands(plain);
+  out += group_thousands(plain);
+  return out;
 }
 
 }  // namespace ostrel
