@@ -138,8 +138,8 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
                                   : tui::modifier(Modifier::Dim);
 
   double low = std::numeric_limits<double>::infinity(), high = -low;
+  // A NaN close fails both comparisons inside min and max, so it never becomes an end.
   for (const market::Candle& candle : data.candles) {
-    if (std::isnan(candle.close)) continue;
     low = std::min(low, candle.close);
     high = std::max(high, candle.close);
   }
