@@ -2,7 +2,6 @@
 #include <array>
 
 #include "tui/widgets/canvas.hpp"
-#include "tui/widgets/chart.hpp"
 #include "ui/chart_parts.hpp"
 
 namespace ui::chart {
@@ -38,18 +37,6 @@ std::vector<tui::Point> average_points(const AverageLine& line, std::size_t star
   return points;
 }
 
-// Where the chart widget puts its plot inside `inner`: right of the y labels and their axis
-// column, above the x axis row and its labels (each only when the axis has labels).
-tui::Rect plot_area(tui::Rect inner, const tui::Axis& x_axis, const tui::Axis& y_axis) {
-  int label_width = 0;
-  for (const auto& label : y_axis.labels) label_width = std::max(label_width, label.width());
-  const bool has_x = !x_axis.labels.empty() && inner.height >= 3;
-  const bool has_y = !y_axis.labels.empty() && label_width + 2 <= inner.width;
-  const int x = has_y ? inner.x + label_width + 1 : inner.x;
-  return tui::Rect{x, inner.y, std::max(0, inner.right() - x),
-                   std::max(0, inner.height - (has_x ? 2 : 0))};
-}
-
 // The chart widget draws a dataset in its colour only; a flashing price also shows bold and
 // reversed, so the cells of the margin line get that style afterwards.
 void emphasise_margin_line(tui::Buffer& buf, tui::Rect plot, const tui::Axis& x_axis,
@@ -83,6 +70,12 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
       chart_title(ctx.symbol, quote, ctx.data.candles.size(), ctx.show_sma, ctx.settings.sma_fast,
                   ctx.settings.sma_slow, ctx.theme, ctx.flash));
 
+  const tui::Rect plot =
+      chart_plot_area(block.inner(area.intersection(buf.area())), x_axis, y_axis);
+  auto thin = [&](std::vector<tui::Point>& points) {
+    thin_to_dot_columns(points, x_axis, y_axis, plot.width * 2);
+  };
+
   std::vector<tui::Dataset> datasets;
   datasets.reserve(5);
   Segment prev_close_line{};
@@ -95,6 +88,7 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
     const auto lines = averages(ctx);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       average_lines[i] = average_points(lines[i], ctx.start);
+      thin(average_lines[i]);
       datasets.push_back({{}, average_lines[i], tui::fg(lines[i].color)});
     }
   }
@@ -103,6 +97,7 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
   for (std::size_t i = 0; i < n; ++i) {
     closes.push_back({static_cast<double>(i), ctx.visible[i].close});
   }
+  thin(closes);
   const tui::Color color = price_color(quote, ctx.theme);
   datasets.push_back({{}, closes, tui::fg(color)});
   const Segment margin_line{tui::Point{last_x, quote.price}, tui::Point{right, quote.price}};
@@ -119,7 +114,6 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
       .legend(false)
       .render(area, buf);
   if (has_margin && ctx.flash) {
-    const tui::Rect plot = plot_area(block.inner(area.intersection(buf.area())), x_axis, y_axis);
     emphasise_margin_line(buf, plot, x_axis, y_axis, margin_line,
                           tui::modifier(tui::Modifier::Bold | tui::Modifier::Reversed));
   }

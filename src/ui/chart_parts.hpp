@@ -16,6 +16,7 @@
 #include "theme/theme.hpp"
 #include "tui/buffer.hpp"
 #include "tui/rect.hpp"
+#include "tui/widgets/chart.hpp"
 #include "ui/chart.hpp"
 
 namespace ui::chart {
@@ -64,6 +65,18 @@ std::int64_t time_at(std::span<const market::Candle> candles, double x);
 // The x extent of a chart of `count` points that keeps `margin_pct` % of the width empty on
 // the right.
 double x_max(std::size_t count, int margin_pct);
+
+// Where the toolkit's chart widget puts its plot inside `inner`: right of the y labels and
+// their axis column, above the x axis row and its labels (each only when the axis has labels).
+tui::Rect chart_plot_area(tui::Rect inner, const tui::Axis& x_axis, const tui::Axis& y_axis);
+
+// A series of a few thousand points on a plot a few hundred dots wide draws most dots many
+// times over. Of every run of consecutive points that fall into the same dot column of a plot
+// `dot_width` dots wide this keeps the first, the lowest, the highest and the last, in their
+// order: the braille line through them sets exactly the dots the whole run would. Points
+// outside the bounds stay as they are.
+void thin_to_dot_columns(std::vector<tui::Point>& points, const tui::Axis& x_axis,
+                         const tui::Axis& y_axis, int dot_width);
 
 // Everything a chart mode draws from.
 struct ChartContext {
