@@ -90,7 +90,10 @@ bool write_all(int fd, std::string_view text) {
 // others even for a moment.
 util::Result<void> replace_file(const fs::path& target, std::string_view text) {
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  fs::path hidden = ".";  // appended piece by piece: GCC 12 warns (-Wrestrict) on "." + string
+  hidden += target.filename();
+  hidden += ".XXXXXX";
+  std::string temp = (dir / hidden).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
   if (fd < 0) return std::unexpected(os_error(errno));
 

@@ -37,12 +37,12 @@ const std::map<std::string, Reply>& hostile_replies() {
     // Right-to-left override and left-to-right isolate, as raw UTF-8.
     const std::string RLO = "\xE2\x80\xAE", LRI = "\xE2\x81\xA6";
     std::string objects = "[{}";
-    for (int i = 1; i < 10'000'000; ++i) objects += ",{}";
+    for (int i = 1; i < 1'700'000; ++i) objects += ",{}";
     return std::map<std::string, Reply>{
         // Nested where the chart is expected: the reader once quoted it and overflowed the stack.
         {"DEEP",
          {200, R"({"chart":)" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}"}},
-        // 30 MB that a tree of generic values made into a gigabyte.
+        // Over the body cap: a 30 MB reply of this shape once took a gigabyte.
         {"HUGE", {200, objects + "]"}},
         // 300 KB whose records would take 16 MB.
         {"WIDE",
@@ -92,6 +92,7 @@ class Once : public ::testing::Test {
         r.set_content(chart(symbol, "123.456", ""), "application/json");
       }
     });
+    hostile_replies();  // built before serving: a request must not wait for it
     fake.start();
   }
 

@@ -5,6 +5,7 @@
 #include "async/block_on.hpp"
 #include "support/env.hpp"
 #include "support/fake_server.hpp"
+#include "support/raw_server.hpp"
 
 using testing_support::FakeServer;
 using testing_support::read_fixture;
@@ -225,4 +226,31 @@ TEST(YahooTransport, UnreachableServerIsRequestFailed) {
   ASSERT_FALSE(data);
   EXPECT_EQ(data.error().message(), "request failed");
   ASSERT_NE(data.error().cause(), nullptr);
+}
+
+// A body that breaks off after the status cannot be read: bad JSON on a success, and no message
+// taken from it on a failure.
+TEST(YahooTransport, BodiesCutShortAreReadingFailures) {
+  struct Case {
+    std::string reply;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"chart\":",
+       "bad JSON from yahoo: transfer closed with 91 bytes remaining to read"},
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 100\r\n\r\n{\"message\":\"gone\"}",
+       "yahoo API 404 Not Found"},
+  };
+  async::Runtime runtime(2);
+  for (const auto& c : cases) {
+    testing_support::RawServer raw(c.reply);
+    ScopedEnv env;
+    env.set("YAHOO_API_URL", raw.url());
+    auto source = source::yahoo::make();
+    ASSERT_TRUE(source);
+    auto data =
+        async::block_on(runtime, (*source)->fetch("AAPL", market::Range::D1, market::Interval::M5));
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error().full_text(), c.text);
+  }
 }
