@@ -2,13 +2,14 @@
 // exits at once and is reaped here, so the opener itself is adopted by init and no defunct
 // process piles up however many links a long session opens. Between fork and exec only
 // async-signal-safe calls are made (the process has other threads), so the program's path,
-// argv and environment are all prepared before forking.
+// argv and environment are all prepared before forking. The opener gets no descriptor of ours.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -49,7 +50,10 @@ std::optional<std::string> find_program(std::string_view name) {
   const int null_fd = ::open("/dev/null", O_RDWR);
   if (null_fd < 0) _exit(127);
   for (int fd = 0; fd <= 2; ++fd) ::dup2(null_fd, fd);
-  if (null_fd > 2) ::close(null_fd);
+  // Nothing of ours (the terminal, connections, pipes) goes along to the browser.
+  if (::close_range(3, ~0U, 0) != 0) {
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+  }
   ::execve(program, argv, environ);
   _exit(127);
 }

@@ -2,7 +2,8 @@
 // An unbounded multi-producer, single-consumer channel. Senders never block; a send fails once
 // the receiver is gone. The receiver can poll without waiting (the UI loop) or await the next
 // value (background workers); it sees the end of the channel once every sender is gone.
-// A channel is made on a runtime and must not outlive it.
+// A channel is made on a runtime and must not outlive it. Polling needs nothing more than this
+// header; awaiting recv() needs async/runtime.hpp where the awaiting coroutine is written.
 
 #include <deque>
 #include <memory>

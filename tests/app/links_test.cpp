@@ -87,9 +87,16 @@ class FakeOpener {
     log_ = dir_.path() + "/log";
     const std::string script =
         dir_.write("bin/xdg-open",
-                   "#!/bin/sh\nstreams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
-                   "{ printf 'argc:%s\\n' \"$#\"; printf 'arg:%s\\n' \"$@\"; "
-                   "printf '%s\\n' \"$streams\"; } >> '" +
+                   "#!/bin/sh\n"
+                   "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                   "ls -l /proc/$$/fd > '" +
+                       log_ +
+                       ".fds'\n"
+                       "inherited=$(grep -c -e pipe: -e socket: '" +
+                       log_ +
+                       ".fds')\n"
+                       "{ printf 'argc:%s\\n' \"$#\"; printf 'arg:%s\\n' \"$@\"; "
+                       "printf '%s\\n' \"$streams\" \"inherited:$inherited\"; } >> '" +
                        log_ + "'\n");
     ::chmod(script.c_str(), 0755);
     env_.set("PATH", dir_.path() + "/bin:/usr/bin:/bin");
@@ -138,19 +145,23 @@ TEST(OpenUrl, PassesOnlyWebLinksAsOneArgumentWithoutStreams) {
                               " https://space.example", "ftp://files.example", "mailto:a@b.c"}) {
     app::open_url(refused);
   }
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);  // a descriptor of ours without close-on-exec
   app::open_url("https://ok.example/a b; rm -rf ~ $(id)");
-  const std::string text = opener.wait_for_lines(5);
+  const std::string text = opener.wait_for_lines(6);
+  ::close(held[0]);
+  ::close(held[1]);
   EXPECT_EQ(text,
             "argc:1\narg:https://ok.example/a b; rm -rf ~ $(id)\n"
-            "/dev/null\n/dev/null\n/dev/null\n");
+            "/dev/null\n/dev/null\n/dev/null\ninherited:0\n");
   app::open_url("http://plain.example");
-  EXPECT_NE(opener.wait_for_lines(10).find("arg:http://plain.example\n"), std::string::npos);
+  EXPECT_NE(opener.wait_for_lines(12).find("arg:http://plain.example\n"), std::string::npos);
 }
 
 TEST(OpenUrl, LeavesNoDefunctChildren) {
   FakeOpener opener;
   for (int i = 0; i < 5; ++i) app::open_url("https://example.com/" + std::to_string(i));
-  opener.wait_for_lines(25);
+  opener.wait_for_lines(30);
   EXPECT_EQ(zombie_children(), 0);
 }
 
