@@ -1,7 +1,10 @@
 #include "cli.hpp"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 
+#include "resolved/resolved.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 
@@ -25,6 +28,8 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   app.set_version_flag("-V,--version", "ostrel-tui " OSTREL_VERSION);
   app.failure_message(CLI::FailureMessage::help);
 
+  // The defaults the help names are those the settings start from.
+  const config::Resolved defaults;
   Args args;
   std::string source, theme, range, interval, config;
   std::uint64_t every = 0;
@@ -34,18 +39,23 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   auto* source_opt = app.add_option("-s,--source", source, source::registry::cli_source_help())
                          ->type_name("SOURCE");
   auto* every_opt =
-      app.add_option("-e,--every", every, "Poll interval in seconds [default: 15]")
+      app.add_option("-e,--every", every,
+                     fmt::format("Poll interval in seconds [default: {}]", defaults.every.count()))
           ->type_name("EVERY")
           ->check(CLI::NonNegativeNumber);  // a bare conversion would wrap "-1" around
-  auto* range_opt = app.add_option("-r,--range", range, "History window for charts [default: 1d]")
+  auto* range_opt = app.add_option("-r,--range", range,
+                                   fmt::format("History window for charts [default: {}]",
+                                               market::name(defaults.period.range)))
                         ->type_name("RANGE")
                         ->check(CLI::IsMember(names_of(market::ALL_RANGES)));
-  auto* interval_opt =
-      app.add_option("-i,--interval", interval, "Candle granularity for charts [default: 5m]")
-          ->type_name("INTERVAL")
-          ->check(CLI::IsMember(names_of(market::ALL_INTERVALS)));
+  auto* interval_opt = app.add_option("-i,--interval", interval,
+                                      fmt::format("Candle granularity for charts [default: {}]",
+                                                  market::name(defaults.period.interval)))
+                           ->type_name("INTERVAL")
+                           ->check(CLI::IsMember(names_of(market::ALL_INTERVALS)));
   auto* theme_opt = app.add_option("--theme", theme, presets::cli_theme_help())->type_name("NAME");
-  app.add_flag("--once", args.once, "Print quotes once to stdout and exit (no TUI); handy for scripts");
+  app.add_flag("--once", args.once,
+               "Print quotes once to stdout and exit (no TUI); handy for scripts");
   auto* config_opt =
       app.add_option("--config", config,
                      "Use an alternate config file (the settings screen saves back to it)")
