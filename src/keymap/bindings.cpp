@@ -1,5 +1,7 @@
 // Building the key map from [keybindings]: parse, merge with the defaults, settle conflicts.
 
+#include <fmt/format.h>
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -75,8 +77,8 @@ void Keymap::resolve_conflicts(std::vector<std::string>& warnings) {
     for (const KeyCombo& key : entry.keys) {
       if (const auto owner = claimer(key)) {
         warnings.push_back(
-            binding_warning(name, "\"" + keymap::combo_label(key) + "\" is taken by " +
-                                      std::string(action_name(*owner)) + ", dropping it"));
+            binding_warning(name, fmt::format("\"{}\" is taken by {}, dropping it",
+                                              keymap::combo_label(key), action_name(*owner))));
       } else {
         kept.push_back(key);
       }
