@@ -21,7 +21,7 @@ constexpr int kFixedColumns = 28;  // six fixed columns, separators, borders and
 
 // " {amount}" for a money figure the service sent, else nothing.
 std::string amount_part(const std::optional<std::string>& value) {
-  return value ? " " + ostrel::fmt_usd(*value) : std::string();
+  return value ? std::string(" ").append(ostrel::fmt_usd(*value)) : std::string();
 }
 
 std::string top_insider_text(const ostrel::TopInsider& top) {

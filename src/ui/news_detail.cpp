@@ -24,7 +24,7 @@ std::optional<ostrel::Impact> impact_or_first_ticker(const ostrel::Article& arti
 void add_insider_facts(const ostrel::InsiderEvent& insider, std::vector<std::string>& facts) {
   if (!insider.side) return;
   std::string side = util::unicode_upper(*insider.side);
-  if (insider.total_value_usd) side += " " + ostrel::fmt_usd(*insider.total_value_usd);
+  if (insider.total_value_usd) side.append(" ").append(ostrel::fmt_usd(*insider.total_value_usd));
   facts.push_back(std::move(side));
   if (insider.is_10b5_1) facts.emplace_back("10b5-1 plan");
 }
