@@ -139,7 +139,8 @@ class App {
   // Runs the loop until the user quits; the error is a terminal input/output error.
   util::Result<void> run(tui::Terminal& terminal);
 
-  // One loop pass without drawing or waiting: drain the events, then the automatic request.
+  // The loop's first two steps, callable alone: apply every queued event; send the request
+  // for the feed on screen when the feed rules call for one.
   void drain_events();
   void apply(poller::SourceEvent event);
   void request_active_feed();
