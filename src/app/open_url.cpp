@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "app/app.hpp"
 
 extern char** environ;
@@ -33,9 +35,8 @@ std::optional<std::string> find_program(std::string_view name) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t end = std::min(path.find(':', start), path.size());
-    std::string dir(path.substr(start, end - start));
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + std::string(name);
+    const std::string_view dir = path.substr(start, end - start);
+    const std::string candidate = fmt::format("{}/{}", dir.empty() ? "." : dir, name);
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
