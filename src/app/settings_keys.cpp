@@ -8,6 +8,7 @@
 #include "app/settings_rows.hpp"
 #include "theme/presets.hpp"
 #include "util/text.hpp"
+#include "util/utf8.hpp"
 
 namespace app {
 
@@ -20,24 +21,6 @@ bool typable(char32_t c) {
   const bool control = c < 32 || (c >= 127 && c <= 159);
   const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
   return scalar && !control && c != U' ' && !util::is_unicode_space(c);
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Removes the last character, not just its last byte.
@@ -67,7 +50,7 @@ void start_edit(SettingsState& state) {
 
 void edit_key(SettingsState& state, const tui::KeyEvent& key) {
   if (key.code.kind == Kind::Char) {
-    if (typable(key.code.ch)) append_utf8(state.buffer, key.code.ch);
+    if (typable(key.code.ch)) util::append_utf8(state.buffer, key.code.ch);
   } else if (key.code.kind == Kind::Backspace) {
     pop_character(state.buffer);
   } else if (key.code.kind == Kind::Enter) {

@@ -1,5 +1,7 @@
 #include "util/text.hpp"
 
+#include "util/utf8.hpp"
+
 #include <utf8proc.h>
 
 namespace util {
@@ -15,13 +17,13 @@ utf8proc_ssize_t decode(std::string_view text, std::size_t pos, utf8proc_int32_t
                           static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
 }
 
-void append_utf8(std::string& out, utf8proc_int32_t cp) {
+}  // namespace
+
+void append_utf8(std::string& out, char32_t c) {
   utf8proc_uint8_t buf[4];
-  auto n = utf8proc_encode_char(cp, buf);
+  const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buf);
   out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
 }
-
-}  // namespace
 
 std::string ascii_lower(std::string_view text) {
   std::string out(text);

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "util/utf8.hpp"
+
 extern char** environ;
 
 namespace e2e {
@@ -87,7 +89,7 @@ class PtyProgram {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
         if (cell.chars[0] == static_cast<uint32_t>(-1)) continue;
-        append_utf8(row, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+        util::append_utf8(row, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
       }
       out.push_back(row);
     }
@@ -158,24 +160,6 @@ class PtyProgram {
     std::vector<std::string> out;
     for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
     return out;
-  }
-
-  static void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
 
   static int on_prop(VTermProp prop, VTermValue* value, void* user) {

@@ -17,12 +17,6 @@ namespace article = ui::article;
 const Theme kTheme = distinct_theme();
 constexpr tui::Style kDim = tui::modifier(Modifier::Dim);
 
-std::string text_of(const tui::Line& line) {
-  std::string out;
-  for (const auto& span : line.spans) out += span.content;
-  return out;
-}
-
 std::vector<std::string> texts(const std::vector<tui::Line>& lines) {
   std::vector<std::string> out;
   for (const auto& line : lines) out.push_back(text_of(line));

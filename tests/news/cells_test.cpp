@@ -15,12 +15,6 @@ namespace news = ui::news;
 const Theme kTheme = distinct_theme();
 constexpr tui::Style kDim = tui::modifier(Modifier::Dim);
 
-std::string text_of(const tui::Line& line) {
-  std::string out;
-  for (const auto& span : line.spans) out += span.content;
-  return out;
-}
-
 TEST(ScoreStyle, HighScoresStandOutMiddleOnesArePlainTheRestRecede) {
   const auto high = tui::fg(kTheme.score_high).with(Modifier::Bold);
   const struct {

@@ -16,12 +16,6 @@ namespace insider = ui::insider;
 const Theme kTheme = distinct_theme();
 constexpr tui::Style kDim = tui::modifier(Modifier::Dim);
 
-std::string text_of(const tui::Line& line) {
-  std::string out;
-  for (const auto& span : line.spans) out += span.content;
-  return out;
-}
-
 ostrel::InsiderSummary summary() {
   ostrel::InsiderSummary s;
   s.days = 30;

@@ -144,4 +144,11 @@ tui::Buffer draw(int width, int height, Draw&& fn) {
   return buf;
 }
 
+// The text of a line, its spans joined.
+inline std::string text_of(const tui::Line& line) {
+  std::string out;
+  for (const auto& span : line.spans) out += span.content;
+  return out;
+}
+
 }  // namespace news_test
