@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <sstream>
+
 #include <CLI/CLI.hpp>
 
+#include "output.hpp"
 #include "resolved/resolved.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
@@ -64,7 +67,13 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);  // prints help/version to stdout, usage errors to stderr
+    // Help and version go to standard output, usage errors to standard error. A usage error
+    // quotes what was typed, so it leaves through the same safe step as everything else.
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = app.exit(e, out, err);
+    (void)output::lines(output::Stream::Out, out.str());
+    (void)output::lines(output::Stream::Err, err.str());
     return ExitNow{e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? code : 2};
   }
 

@@ -285,3 +285,13 @@ TEST(CommandLine, UsageErrorsExitWithStatusTwo) {
     EXPECT_FALSE(r.err.empty()) << args[0];
   }
 }
+
+// The parser's usage error quotes the unknown option: a terminal sequence typed or pasted into
+// it must not reach the terminal.
+TEST(CommandLine, UsageErrorsQuoteTheArgumentClean) {
+  auto r = run_process(OSTREL_BINARY, {"--bo\x1b]0;title\x07gus"});
+  EXPECT_EQ(r.exit_status, 2);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("]0;title"), std::string::npos) << r.err;
+}
