@@ -10,7 +10,7 @@ using chart_test::series;
 using tui::Modifier;
 
 TEST(ChartTitle, ShowsPriceCurrencyChangeAndTheAveragesTheHistoryFills) {
-  const Theme theme = chart_test::distinct_theme();
+  const Theme theme = distinct_theme(Borders::Rounded);
   struct Case {
     market::Quote quote;
     std::size_t candles;

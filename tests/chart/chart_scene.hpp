@@ -14,15 +14,9 @@
 #include "tui/buffer.hpp"
 #include "tui/frame.hpp"
 #include "ui/chart.hpp"
+#include "support/distinct_theme.hpp"
 
 namespace chart_test {
-
-inline Theme distinct_theme() {
-  Theme theme;
-  std::uint8_t index = 1;
-  for (const auto& slot : THEME_SLOTS) theme.*slot.color = tui::Color::indexed(index++);
-  return theme;
-}
 
 inline market::Candle candle(std::int64_t time, double open, double high, double low,
                              double close) {
@@ -46,7 +40,7 @@ class Scene {
     // Time labels are read in UTC whatever the machine's zone.
     tz_.set("TZ", "UTC");
     tzset();
-    app().theme = distinct_theme();
+    app().theme = distinct_theme(Borders::Rounded);
     app().range = market::Range::D1;
     app().chart.right_margin_pct = 0;
     app().show_sma = false;

@@ -13,17 +13,9 @@
 #include "tui/buffer.hpp"
 #include "tui/frame.hpp"
 #include "ui/ui.hpp"
+#include "support/distinct_theme.hpp"
 
 namespace frame_test {
-
-// Every slot a palette entry of its own: accent 1, accent_text 2, ... border 15.
-inline Theme distinct_theme() {
-  Theme theme;
-  theme.borders = Borders::Plain;
-  std::uint8_t next = 1;
-  for (const auto& slot : THEME_SLOTS) theme.*(slot.color) = tui::Color::indexed(next++);
-  return theme;
-}
 
 inline market::TickerData ticker(const std::string& symbol, double price,
                                  std::optional<double> prev_close,

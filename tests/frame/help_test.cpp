@@ -53,7 +53,7 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
 struct HelpWindow : ::testing::Test {
   TestApp t;
   app::App& app = *t.app;
-  Theme theme = frame_test::distinct_theme();
+  Theme theme = distinct_theme();
 
   HelpWindow() {
     app.theme = theme;

@@ -21,7 +21,7 @@ using tui::Modifier;
 struct ScreenFixture : ::testing::Test {
   TestApp t;
   app::App& app = *t.app;
-  Theme theme = frame_test::distinct_theme();
+  Theme theme = distinct_theme();
 
   ScreenFixture() { app.theme = theme; }
 };

@@ -17,19 +17,11 @@
 #include "tui/buffer.hpp"
 #include "tui/frame.hpp"
 #include "util/time.hpp"
+#include "support/distinct_theme.hpp"
 
 namespace news_test {
 
 using Clock = std::chrono::system_clock;
-
-// Every slot a palette entry of its own: accent 1, accent_text 2, ... border 15.
-inline Theme distinct_theme() {
-  Theme theme;
-  theme.borders = Borders::Plain;
-  std::uint8_t next = 1;
-  for (const auto& slot : THEME_SLOTS) theme.*(slot.color) = tui::Color::indexed(next++);
-  return theme;
-}
 
 // A fixed "now" with whole seconds, so ages and freshness are exact.
 inline Clock::time_point fixed_now() {
