@@ -24,6 +24,7 @@
 #include "events/source_event.hpp"
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
+#include "market/series_memo.hpp"
 #include "ostrel/cmd.hpp"
 #include "poller/holders.hpp"
 #include "resolved/resolved.hpp"
@@ -123,6 +124,8 @@ class App {
   tui::TableState table_state;
   tui::TableState article_state;
   SettingsState settings;
+  // The chart's closes and indicators, worked out again only when the candles change.
+  indicators::SeriesMemo chart_series;
 
   // ---- shared with the background tasks
   std::shared_ptr<SourceHolder> source;

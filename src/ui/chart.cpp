@@ -50,15 +50,13 @@ void render_chart(tui::Frame& frame, tui::Rect area, app::App& app) {
   }
 
   const std::size_t start = visible_start(data.candles, app.range);
-  std::vector<double> closes;
-  closes.reserve(data.candles.size());
-  for (const auto& candle : data.candles) closes.push_back(candle.close);
+  app.chart_series.update(data.candles);
 
   const ChartContext ctx{*symbol,
                          data,
                          start,
                          std::span(data.candles).subspan(start),
-                         closes,
+                         app.chart_series,
                          app.chart,
                          theme,
                          app.show_sma,
@@ -70,8 +68,8 @@ void render_chart(tui::Frame& frame, tui::Rect area, app::App& app) {
   }
   if (rsi_area) {
     render_rsi(frame, *rsi_area,
-               RsiInput{closes, start, ctx.visible.size(), app.chart.rsi_period,
-                        app.chart.right_margin_pct},
+               RsiInput{app.chart_series.rsi(app.chart.rsi_period), start, ctx.visible.size(),
+                        app.chart.rsi_period, app.chart.right_margin_pct},
                theme);
   }
 }

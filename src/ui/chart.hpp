@@ -85,10 +85,10 @@ struct CandlePlot {
 void render_price_candles(tui::Buffer& buf, const CandlePlot& plot,
                           std::span<const market::Candle> slots, const Theme& theme);
 
-// What the RSI panel needs of the chart: all closes, where the visible candles start, how many
-// there are and the width of the right margin.
+// What the RSI panel needs of the chart: the RSI over all closes, where the visible candles
+// start, how many there are, the RSI's period and the width of the right margin.
 struct RsiInput {
-  std::span<const double> closes;
+  std::span<const std::optional<double>> rsi;
   std::size_t start = 0;
   std::size_t visible = 0;
   std::size_t period = 14;

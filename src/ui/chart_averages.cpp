@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "market/indicators.hpp"
 #include "tui/widgets/canvas.hpp"
 #include "ui/chart_parts.hpp"
 
@@ -34,8 +33,8 @@ class TouchedCells {
 }  // namespace
 
 std::array<AverageLine, 2> averages(const ChartContext& ctx) {
-  return {AverageLine{indicators::sma(ctx.closes, ctx.settings.sma_slow), ctx.theme.sma_slow},
-          AverageLine{indicators::sma(ctx.closes, ctx.settings.sma_fast), ctx.theme.sma_fast}};
+  return {AverageLine{ctx.series.sma(ctx.settings.sma_slow), ctx.theme.sma_slow},
+          AverageLine{ctx.series.sma(ctx.settings.sma_fast), ctx.theme.sma_fast}};
 }
 
 void render_candle_averages(tui::Buffer& buf, const CandlePlot& plot,

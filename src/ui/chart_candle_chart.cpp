@@ -108,11 +108,9 @@ void render_candle_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& c
   block.render(area, buf);
   const tui::Rect inner = block.inner(area);
 
-  PriceBounds bounds;
-  for (const auto& candle : ctx.visible) {
-    bounds.add(candle.low);
-    bounds.add(candle.high);
-  }
+  market::Bounds bounds;
+  bounds.add_each(ctx.visible, [](const market::Candle& candle) { return candle.low; });
+  bounds.add_each(ctx.visible, [](const market::Candle& candle) { return candle.high; });
   bounds.add(quote.prev_close);
   bounds.add(quote.price);
   const PriceScale scale = PriceScale::from(bounds);

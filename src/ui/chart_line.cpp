@@ -60,8 +60,8 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
   const auto last_x = static_cast<double>(n - 1);
   const double right = x_max(n, ctx.settings.right_margin_pct);
 
-  PriceBounds bounds;
-  for (const auto& candle : ctx.visible) bounds.add(candle.close);
+  market::Bounds bounds;
+  bounds.add_each(ctx.visible, [](const market::Candle& candle) { return candle.close; });
   bounds.add(quote.prev_close);
   bounds.add(quote.price);
   const tui::Axis x_axis = time_axis(ctx.visible, right);
@@ -72,9 +72,6 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
 
   const tui::Rect plot =
       chart_plot_area(block.inner(area.intersection(buf.area())), x_axis, y_axis);
-  auto thin = [&](std::vector<tui::Point>& points) {
-    thin_to_dot_columns(points, x_axis, y_axis, plot.width * 2);
-  };
 
   std::vector<tui::Dataset> datasets;
   datasets.reserve(5);
@@ -88,7 +85,6 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
     const auto lines = averages(ctx);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       average_lines[i] = average_points(lines[i], ctx.start);
-      thin(average_lines[i]);
       datasets.push_back({{}, average_lines[i], tui::fg(lines[i].color)});
     }
   }
@@ -97,7 +93,6 @@ void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx
   for (std::size_t i = 0; i < n; ++i) {
     closes.push_back({static_cast<double>(i), ctx.visible[i].close});
   }
-  thin(closes);
   const tui::Color color = price_color(quote, ctx.theme);
   datasets.push_back({{}, closes, tui::fg(color)});
   const Segment margin_line{tui::Point{last_x, quote.price}, tui::Point{right, quote.price}};

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "market/bounds.hpp"
 #include "market/domain.hpp"
+#include "market/series_memo.hpp"
 #include "resolved/resolved.hpp"
 #include "theme/theme.hpp"
 #include "tui/buffer.hpp"
@@ -28,28 +30,12 @@ std::int64_t look_back(market::Range range);
 // candle, but never so late that fewer than two candles remain. `candles` holds at least two.
 std::size_t visible_start(std::span<const market::Candle> candles, market::Range range);
 
-// Smallest and largest of the values fed to it, NaN ignored.
-class PriceBounds {
- public:
-  void add(double value);
-  void add(std::optional<double> value) {
-    if (value) add(*value);
-  }
-  bool empty() const { return low_ > high_; }
-  double low() const { return low_; }
-  double high() const { return high_; }
-
- private:
-  double low_ = std::numeric_limits<double>::infinity();
-  double high_ = -std::numeric_limits<double>::infinity();
-};
-
 // The vertical scale: the bounds padded by 5 % of the span (at least 0.05 % of the top value).
 struct PriceScale {
   double bottom = 0;
   double top = 1;
 
-  static PriceScale from(const PriceBounds& bounds);
+  static PriceScale from(const market::Bounds& bounds);
   // Bottom, middle and top in the price number format.
   std::array<std::string, 3> labels() const;
 };
@@ -70,21 +56,13 @@ double x_max(std::size_t count, int margin_pct);
 // their axis column, above the x axis row and its labels (each only when the axis has labels).
 tui::Rect chart_plot_area(tui::Rect inner, const tui::Axis& x_axis, const tui::Axis& y_axis);
 
-// A series of a few thousand points on a plot a few hundred dots wide draws most dots many
-// times over. Of every run of consecutive points that fall into the same dot column of a plot
-// `dot_width` dots wide this keeps the first, the lowest, the highest and the last, in their
-// order: the braille line through them sets exactly the dots the whole run would. Points
-// outside the bounds stay as they are.
-void thin_to_dot_columns(std::vector<tui::Point>& points, const tui::Axis& x_axis,
-                         const tui::Axis& y_axis, int dot_width);
-
 // Everything a chart mode draws from.
 struct ChartContext {
   std::string_view symbol;
   const market::TickerData& data;
   std::size_t start = 0;                    // first visible candle
   std::span<const market::Candle> visible;  // candles from `start` on
-  std::span<const double> closes;           // every close
+  indicators::SeriesMemo& series;           // every close, with its averages
   const config::ChartSettings& settings;
   const Theme& theme;
   bool show_sma = false;
@@ -104,7 +82,7 @@ void render_candle_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& c
 
 // The slow, then the fast average over every close, with their colours.
 struct AverageLine {
-  std::vector<std::optional<double>> values;
+  std::span<const std::optional<double>> values;
   tui::Color color;
 };
 std::array<AverageLine, 2> averages(const ChartContext& ctx);

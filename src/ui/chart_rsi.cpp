@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "market/indicators.hpp"
 #include "tui/widgets/chart.hpp"
 #include "tui/widgets/paragraph.hpp"
 #include "ui/chart_parts.hpp"
@@ -24,7 +23,7 @@ tui::Color rsi_color(double value, const Theme& theme) {
 }  // namespace
 
 void render_rsi(tui::Frame& frame, tui::Rect area, const RsiInput& input, const Theme& theme) {
-  const auto rsi = indicators::rsi(input.closes, input.period);
+  const auto rsi = input.rsi;
   const std::string name = fmt::format(" RSI({}) ", input.period);
   if (rsi.empty() || !rsi.back()) {
     const tui::Line line(fmt::format("not enough history for RSI({})", input.period),
@@ -48,18 +47,13 @@ void render_rsi(tui::Frame& frame, tui::Rect area, const RsiInput& input, const 
                          {tui::Span("0"), tui::Span("50"), tui::Span("100")},
                          tui::modifier(tui::Modifier::Dim)};
 
-  const tui::Block block = theme.panel_titled({});
-  const tui::Rect plot =
-      chart_plot_area(block.inner(area.intersection(frame.area())), x_axis, y_axis);
-  thin_to_dot_columns(values, x_axis, y_axis, plot.width * 2);
-
   const double last = *rsi.back();
   tui::Line title{tui::Span(name, tui::fg(theme.accent).with(tui::Modifier::Bold)),
                   tui::Span(fmt::format("{:.1f} ", last), tui::fg(rsi_color(last, theme)))};
   frame.render(tui::Chart({{{}, oversold, tui::fg(theme.ref_line)},
                            {{}, overbought, tui::fg(theme.ref_line)},
                            {{}, values, tui::fg(theme.rsi_line)}})
-                   .block(tui::Block(block).title(std::move(title)))
+                   .block(theme.panel_titled({}).title(std::move(title)))
                    .x_axis(x_axis)
                    .y_axis(y_axis)
                    .legend(false),

@@ -44,13 +44,7 @@ std::size_t visible_start(std::span<const market::Candle> candles, market::Range
   return std::min(at_or_before, candles.size() - 2);
 }
 
-void PriceBounds::add(double value) {
-  if (std::isnan(value)) return;
-  low_ = std::min(low_, value);
-  high_ = std::max(high_, value);
-}
-
-PriceScale PriceScale::from(const PriceBounds& bounds) {
+PriceScale PriceScale::from(const market::Bounds& bounds) {
   const double low = bounds.empty() ? 0.0 : bounds.low();
   const double high = bounds.empty() ? 0.0 : bounds.high();
   double pad = std::max((high - low) * 0.05, std::fabs(high) * 0.0005);

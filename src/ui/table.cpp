@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "market/bounds.hpp"
 #include "market/price_format.hpp"
 #include "tui/widgets/table.hpp"
 
@@ -137,15 +138,13 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
                      : change < 0 ? tui::fg(theme.down)
                                   : tui::modifier(Modifier::Dim);
 
-  double low = std::numeric_limits<double>::infinity(), high = -low;
-  // A NaN close fails both comparisons inside min and max, so it never becomes an end.
-  for (const market::Candle& candle : data.candles) {
-    low = std::min(low, candle.close);
-    high = std::max(high, candle.close);
-  }
+  market::Bounds closes;
+  closes.add_each(std::span(data.candles),
+                  [](const market::Candle& candle) { return candle.close; });
   // Without a single usable close there is no range to show (only NaN closes, or none).
-  cells.range = low <= high ? market::format_price(low) + "–" + market::format_price(high)
-                            : market::MISSING_VALUE;
+  cells.range = closes.empty() ? std::string(market::MISSING_VALUE)
+                               : market::format_price(closes.low()) + "–" +
+                                     market::format_price(closes.high());
   const auto& candles = data.candles;
   cells.spark =
       spark_of(candles.size(), spark_width, [&candles](std::size_t i) { return candles[i].close; });

@@ -112,7 +112,7 @@ TEST(TimeLabel, IsEmptyOutsideTheDateLibrarysRange) {
 }
 
 TEST(PriceScale, PadsAFlatHistorySoTheLabelsDiffer) {
-  ui::chart::PriceBounds flat;
+  market::Bounds flat;
   for (int i = 0; i < 3; ++i) flat.add(100.0);
   flat.add(std::nan(""));
   const auto scale = ui::chart::PriceScale::from(flat);
@@ -121,7 +121,7 @@ TEST(PriceScale, PadsAFlatHistorySoTheLabelsDiffer) {
   const std::array<std::string, 3> labels{"99.95", "100.00", "100.05"};
   EXPECT_EQ(scale.labels(), labels);
 
-  ui::chart::PriceBounds zero;
+  market::Bounds zero;
   zero.add(0.0);
   const auto at_zero = ui::chart::PriceScale::from(zero);
   EXPECT_DOUBLE_EQ(at_zero.bottom, -1e-9);
@@ -129,7 +129,7 @@ TEST(PriceScale, PadsAFlatHistorySoTheLabelsDiffer) {
 }
 
 TEST(PriceScale, PadsByFivePercentOfTheSpan) {
-  ui::chart::PriceBounds bounds;
+  market::Bounds bounds;
   bounds.add(150.0);
   bounds.add(160.0);
   const auto scale = ui::chart::PriceScale::from(bounds);

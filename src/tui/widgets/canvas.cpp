@@ -48,6 +48,17 @@ void BrailleGrid::draw_line(int x0, int y0, int x1, int y1, Color color) {
   }
 }
 
+void BrailleGrid::draw_vertical(int x, int y_from, int y_to, Color color) {
+  if (x < 0 || x >= dot_width()) return;
+  y_from = std::max(y_from, 0);
+  y_to = std::min(y_to, dot_height() - 1);
+  for (int y = y_from; y <= y_to; ++y) {
+    const auto i = static_cast<std::size_t>((y >> 2) * width_ + (x >> 1));
+    bits_[i] |= kDotBits[y & 3][x & 1];
+    colors_[i] = color;
+  }
+}
+
 std::uint8_t BrailleGrid::bits(int cell_x, int cell_y) const {
   return bits_[static_cast<std::size_t>(cell_y * width_ + cell_x)];
 }

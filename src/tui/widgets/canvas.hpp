@@ -10,6 +10,7 @@
 //     ctx.draw_line(0, 0, 10, 5, tui::Color::named(tui::NamedColor::Cyan));
 //   }).render(area, buf);
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@ class BrailleGrid {
   // Dots outside the grid are ignored.
   void set_dot(int x, int y, Color color);
   void draw_line(int x0, int y0, int x1, int y1, Color color);
+  // The dots of column x from y_from to y_to (y_from <= y_to).
+  void draw_vertical(int x, int y_from, int y_to, Color color);
   // The braille bits of a cell (0 when no dot is set) and the colour it shows.
   std::uint8_t bits(int cell_x, int cell_y) const;
   Color color(int cell_x, int cell_y) const;
@@ -73,6 +76,16 @@ void DotMapping::draw_polyline(BrailleGrid& grid, const PointRange& points, Colo
   bool have_prev = false, prev_inside = false;
   double px = 0, py = 0;
   int pdx = 0, pdy = 0;
+  // A series of thousands of points on a plot a few hundred dots wide puts many consecutive
+  // points into one dot column. The lines between them are vertical and together cover the dots
+  // from the lowest to the highest of them, so such a run is gathered and drawn once as that
+  // span. The lines into and out of it still start and end at its first and last point.
+  bool in_run = false, run_has_lines = false;
+  int run_x = 0, run_low = 0, run_high = 0;
+  auto end_run = [&] {
+    if (run_has_lines) grid.draw_vertical(run_x, run_low, run_high, color);
+    in_run = run_has_lines = false;
+  };
   for (const auto& p : points) {
     const bool inside = p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
     int dx = 0, dy = 0;
@@ -80,11 +93,23 @@ void DotMapping::draw_polyline(BrailleGrid& grid, const PointRange& points, Colo
       dx = static_cast<int>((p.x - x0) * sx + 0.5);
       dy = sy > 0 ? static_cast<int>((y1 - p.y) * sy + 0.5) : dot_height - 1;
     }
-    if (have_prev) {
-      if (inside && prev_inside) {
-        grid.draw_line(pdx, pdy, dx, dy, color);
-      } else {
-        draw_segment(grid, px, py, p.x, p.y, color);  // clipped at the bounds
+    if (inside && in_run && dx == run_x) {
+      run_low = std::min(run_low, dy);
+      run_high = std::max(run_high, dy);
+      run_has_lines = true;
+    } else {
+      end_run();
+      if (have_prev) {
+        if (inside && prev_inside) {
+          grid.draw_line(pdx, pdy, dx, dy, color);
+        } else {
+          draw_segment(grid, px, py, p.x, p.y, color);  // clipped at the bounds
+        }
+      }
+      if (inside) {
+        in_run = true;
+        run_x = dx;
+        run_low = run_high = dy;
       }
     }
     have_prev = true;
@@ -94,6 +119,7 @@ void DotMapping::draw_polyline(BrailleGrid& grid, const PointRange& points, Colo
     pdx = dx;
     pdy = dy;
   }
+  end_run();
 }
 
 class CanvasContext {
