@@ -4,6 +4,7 @@
 // (process CPU) is the poller's, the sources' and the HTTP client's alone.
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,7 +142,8 @@ async::Task<Tally> receive(async::Receiver<poller::SourceEvent>& events, std::si
 
 void poll_cycle(benchmark::State& state, source::SharedSource source) {
   std::vector<std::string> symbols;
-  for (std::size_t i = 0; i < SYMBOLS; ++i) symbols.push_back("S" + std::to_string(i));
+  // fmt rather than "S" + std::to_string(i), which GCC 12 flags with a false -Wrestrict.
+  for (std::size_t i = 0; i < SYMBOLS; ++i) symbols.push_back(fmt::format("S{}", i));
 
   async::Runtime runtime;
   auto [sender, receiver] = async::make_channel<poller::SourceEvent>(runtime.executor());
