@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ostrel/worker.hpp"
+#include "support/deadline.hpp"
 #include "support/env.hpp"
 #include "support/fake_server.hpp"
 #include "support/test_app.hpp"
@@ -117,8 +118,6 @@ class FakeNews {
 // launch().
 class NewsE2e : public ::testing::Test {
  protected:
-  static constexpr auto kPatience = std::chrono::seconds(20);
-
   void launch(std::vector<std::string> symbols, ViewId view) {
     service.start();
     env.set("OSTREL_API_URL", service.url()).set("no_proxy", "127.0.0.1,localhost");
@@ -149,13 +148,14 @@ class NewsE2e : public ::testing::Test {
 
   // Loop passes until `done` holds (or the patience runs out); the last screen.
   tui::Buffer pass_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     tui::Buffer buf = pass();
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      buf = pass();
-    }
-    EXPECT_TRUE(done()) << "the screen never got there";
+    EXPECT_TRUE(testing_support::wait_until(
+        [&] {
+          buf = pass();
+          return done();
+        },
+        testing_support::PATIENCE, std::chrono::milliseconds(5)))
+        << "the screen never got there";
     return buf;
   }
 

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/deadline.hpp"
+
 namespace news_e2e {
 
 class TmuxSession {
@@ -35,15 +37,12 @@ class TmuxSession {
 
   std::string screen() const { return output(tmux() + " capture-pane -p -t main:"); }
 
-  // Reads the screen every 50 ms until `done` holds for it or `limit` passes; the last screen.
-  std::string wait_for(const std::function<bool(const std::string&)>& done,
-                       std::chrono::seconds limit = std::chrono::seconds(20)) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::string shown = screen();
-    while (!done(shown) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      shown = screen();
-    }
+  // Reads the screen every 50 ms until `done` holds for it or the patience runs out; the last
+  // screen.
+  std::string wait_for(const std::function<bool(const std::string&)>& done) const {
+    std::string shown;
+    testing_support::wait_until([&] { return done(shown = screen()); }, testing_support::PATIENCE,
+                                std::chrono::milliseconds(50));
     return shown;
   }
   std::string wait_for_text(const std::string& text) const {
