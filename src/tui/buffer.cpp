@@ -93,7 +93,7 @@ void Buffer::resize(Rect area) {
   cells_.assign(static_cast<std::size_t>(area_.area()), Cell{});
 }
 
-void Buffer::put(int x, int y, std::string_view bytes, int width, const Style& style) {
+void Buffer::put_cluster(int x, int y, std::string_view bytes, int width, const Style& style) {
   const std::size_t i = index_of(x, y);
   Cell& c = cells_[i];
   // Overwriting half of a wide character leaves the other half blank, as a terminal does.
@@ -166,12 +166,15 @@ void Buffer::set_symbol(int x, int y, std::string_view grapheme, Style style) {
 
 void Buffer::clear(Rect area) {
   const Rect r = area.intersection(area_);
+  // A constant in memory: GCC 12 builds a local blank Cell anew for each cell, with byte stores
+  // and a wider reload that stalls every time.
+  static constexpr Cell blank{};
   for (int y = r.y; y < r.bottom(); ++y) {
     if (r.x > area_.x && at(r.x, y).is_continuation()) at(r.x - 1, y).set_symbol(" ");
     if (r.right() < area_.right() && at(r.right(), y).is_continuation()) {
       at(r.right(), y).set_symbol(" ");
     }
-    std::fill_n(&at(r.x, y), r.width, Cell{});
+    std::fill_n(&at(r.x, y), r.width, blank);
   }
 }
 

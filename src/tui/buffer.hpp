@@ -112,7 +112,19 @@ class Buffer {
     return static_cast<std::size_t>((y - area_.y) * area_.width + (x - area_.x));
   }
   // Places a grapheme of width 1 or 2 at (x, y), keeping wide characters whole.
-  void put(int x, int y, std::string_view bytes, int width, const Style& style);
+  void put(int x, int y, std::string_view bytes, int width, const Style& style) {
+    Cell& c = cells_[index_of(x, y)];
+    if (width == 1 && bytes.size() == 1 && c.len == 1) {
+      // One byte over a narrow cell (the common case, inline): neither it nor its right
+      // neighbour belongs to a wide character, and the bytes after the first are already zero.
+      c.sym[0] = bytes[0];
+      c.set_style(style);
+      return;
+    }
+    put_cluster(x, y, bytes, width, style);
+  }
+  // Every other grapheme, and any grapheme over part of a wide character.
+  void put_cluster(int x, int y, std::string_view bytes, int width, const Style& style);
 
   Rect area_;
   std::vector<Cell> cells_;

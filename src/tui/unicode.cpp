@@ -23,20 +23,12 @@ std::size_t decode(std::string_view s, std::size_t pos, utf8proc_int32_t& cp) {
 
 }  // namespace
 
-bool GraphemeReader::next(Grapheme& g) {
-  if (pos_ >= text_.size()) return false;
+bool GraphemeReader::next_cluster(Grapheme& g) {
   const auto c = static_cast<unsigned char>(text_[pos_]);
-  if (c < 0x80) {
-    if (c < 0x20 || c == 0x7f) {
-      g = c == '\t' ? Grapheme{kTabReplacement, 1} : Grapheme{kControlReplacement, 1};
-      ++pos_;
-      return true;
-    }
-    if (pos_ + 1 == text_.size() || static_cast<unsigned char>(text_[pos_ + 1]) < 0x80) {
-      g = Grapheme{text_.substr(pos_, 1), 1};
-      ++pos_;
-      return true;
-    }
+  if (c < 0x20 || c == 0x7f) {
+    g = c == '\t' ? Grapheme{kTabReplacement, 1} : Grapheme{kControlReplacement, 1};
+    ++pos_;
+    return true;
   }
 
   utf8proc_int32_t first = 0;

@@ -21,9 +21,34 @@ class GraphemeReader {
  public:
   explicit GraphemeReader(std::string_view text) : text_(text) {}
   // Sets `g` to the next cluster; false at the end of the text.
-  bool next(Grapheme& g);
+  bool next(Grapheme& g) {
+    if (pos_ >= text_.size()) return false;
+    // Printable ASCII that no combining mark follows is one cell: decided here, inline, because
+    // most text drawn is plain ASCII and this runs once per character.
+    const auto c = static_cast<unsigned char>(text_[pos_]);
+    if (c >= 0x20 && c < 0x7f &&
+        (pos_ + 1 == text_.size() || static_cast<unsigned char>(text_[pos_ + 1]) < 0x80)) {
+      g = Grapheme{std::string_view(text_.data() + pos_, 1), 1};
+      ++pos_;
+      return true;
+    }
+    return next_cluster(g);
+  }
+  // The printable ASCII characters from here on that are each a grapheme of one cell (a character
+  // a combining mark follows is left for next()); the reader moves past them.
+  std::string_view next_ascii_run() {
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) - 0x20u < 0x5fu) ++pos_;
+    if (pos_ > start && pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) >= 0x80) {
+      --pos_;
+    }
+    return std::string_view(text_.data() + start, pos_ - start);
+  }
 
  private:
+  // Everything else: control characters, invalid bytes and multi-byte clusters.
+  bool next_cluster(Grapheme& g);
+
   std::string_view text_;
   std::size_t pos_ = 0;
 };

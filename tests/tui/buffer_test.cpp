@@ -72,6 +72,17 @@ TEST(Buffer, OverwritingHalfAWideCharacterBlanksTheOtherHalf) {
   EXPECT_EQ(b.row_text(0), " 本 y ");
 }
 
+TEST(Buffer, GlyphsOverHalfAWideCharacterBlankTheOtherHalf) {
+  Buffer b(Rect{0, 0, 6, 1});
+  b.set_string(0, 0, "株式会", Style{});
+  b.set_symbol(1, 0, "x");          // right half of 株
+  b.set_glyph(4, 0, "y", Style{});  // left half of 会
+  EXPECT_EQ(b.row_text(0), " x式y ");
+  b.set_symbol(2, 0, "é");
+  b.set_symbol(2, 0, "z");  // a narrow cell that held more than one byte
+  EXPECT_EQ(b, Buffer::with_lines({" xz y "}));
+}
+
 TEST(Buffer, StylesPatchCells) {
   Buffer b(Rect{0, 0, 4, 1});
   b.set_string(0, 0, "ab", tui::fg(Color::named(tui::NamedColor::Red)).with(Modifier::Bold));

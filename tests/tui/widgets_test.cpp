@@ -58,6 +58,8 @@ TEST(Paragraph, WrapsAtBlanksKeepingIndentation) {
       {"株式会社です", 5, {"株式", "会社", "です"}},
       {"", 5, {""}},
       {"two  blanks kept", 16, {"two  blanks kept"}},
+      {"a株b c", 1, {"a", "b", "c"}},  // a wide character fits no one-column row
+      {"  \u3000x", 1, {" ", " ", "x"}},
   };
   for (const auto& c : cases) {
     Lines got;
