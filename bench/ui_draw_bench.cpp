@@ -29,6 +29,9 @@ struct Scenario {
   bool line_chart = false;
   config::NewsLayout layout = config::NewsLayout::Side;
   bool card_open = false;
+  // The selected symbol's last close moves before every frame, as a live candle does, so the
+  // chart's averages and RSI are worked out again each time instead of kept.
+  bool moving_close = false;
 };
 
 constexpr Scenario kScenarios[] = {
@@ -36,6 +39,8 @@ constexpr Scenario kScenarios[] = {
     {"ui::draw: Table view", ViewId::Table},
     {"ui::draw: Chart view, candles", ViewId::Chart},
     {"ui::draw: Chart view, line", ViewId::Chart, true},
+    {"ui::draw: Chart view, line, last close moving", ViewId::Chart, true, config::NewsLayout::Side,
+     false, true},
     {"ui::draw: News view, side layout", ViewId::News},
     {"ui::draw: News view, stacked layout", ViewId::News, false, config::NewsLayout::Stacked},
     {"ui::draw: News view, article card open", ViewId::News, false, config::NewsLayout::Side, true},
@@ -93,7 +98,13 @@ std::vector<Stat> one_run(tui::Rect area, std::size_t n, Session& session) {
   for (const Scenario& scenario : kScenarios) {
     if (!selected(scenario.name)) continue;
     show(session, scenario);
+    market::Candle& last = session.app->tickers.at(*session.app->selected_symbol()).candles.back();
+    double nudge = 0.01;
     out.push_back(measure(scenario.name, n, [&] {
+      if (scenario.moving_close) {
+        last.close += nudge;
+        nudge = -nudge;
+      }
       buf.reset();
       tui::Frame frame(buf);
       ui::draw(frame, *session.app);
