@@ -11,8 +11,8 @@ namespace ui::news {
 
 namespace {
 
-std::optional<ostrel::Impact> impact_or_first_ticker(const ostrel::Article& article,
-                                                     std::string_view symbol) {
+const ostrel::Impact* impact_or_first_ticker(const ostrel::Article& article,
+                                             std::string_view symbol) {
   auto impact = article.impact_for(symbol);
   if (!impact && !article.enrichment.tickers.empty()) {
     impact = article.impact_for(article.enrichment.tickers.front());

@@ -27,13 +27,14 @@ std::optional<std::string> Article::ostrel_url() const {
                      slug);
 }
 
-std::optional<Impact> Article::impact_for(std::string_view symbol) const {
+const Impact* Article::impact_for(std::string_view symbol) const {
   const auto& insights = enrichment.ai_trading_insights;
-  if (!insights) return std::nullopt;
-  auto it = std::find_if(insights->ticker_analysis.begin(), insights->ticker_analysis.end(),
-                         [symbol](const TickerAnalysis& t) { return util::iequals_ascii(t.ticker, symbol); });
-  if (it == insights->ticker_analysis.end()) return std::nullopt;
-  return it->impact_analysis;
+  if (!insights) return nullptr;
+  auto it = std::find_if(
+      insights->ticker_analysis.begin(), insights->ticker_analysis.end(),
+      [symbol](const TickerAnalysis& t) { return util::iequals_ascii(t.ticker, symbol); });
+  if (it == insights->ticker_analysis.end() || !it->impact_analysis) return nullptr;
+  return &*it->impact_analysis;
 }
 
 std::string Article::age(std::chrono::system_clock::time_point now) const {

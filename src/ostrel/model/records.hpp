@@ -119,8 +119,10 @@ struct Article {
 
   // The article's page on the service's web site; none without uid, valid time or slug.
   std::optional<std::string> ostrel_url() const;
-  // The impact analysis for `symbol` (ASCII case ignored), if the service gave one.
-  std::optional<Impact> impact_for(std::string_view symbol) const;
+  // The impact analysis for `symbol` (ASCII case ignored), if the service gave one; null
+  // otherwise. A pointer into the article, as list rows ask for it every frame and an impact
+  // carries long texts.
+  const Impact* impact_for(std::string_view symbol) const;
   // "12m", "5h", "3d" since publication; empty when the time does not parse.
   std::string age(std::chrono::system_clock::time_point now) const;
 
