@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame_rows.hpp"
 #include "tui/tui.hpp"
 
 namespace {
@@ -230,50 +231,16 @@ void render_dashboard(const Model& m, tui::Rect area, tui::Buffer& buf) {
   footer().render(ft, buf);
 }
 
-struct Stat {
-  std::string name;
-  std::vector<double> us;
-  double bytes = 0;
-  double writes = 0;
-  std::size_t cells = 0;
-};
+using frame_rows::FrameResult;
+using frame_rows::Stat;
 
-struct FrameResult {
-  std::uint64_t bytes = 0;
-  std::uint64_t writes = 0;
-  std::size_t cells = 0;
-};
+// Rows that --only leaves out still run, once each (for profiling one row).
+frame_rows::Options g_options;
 
-// Scenarios whose name contains this text are the only ones run (for profiling one of them).
-std::string g_only;
-
-// Times `frame` n times, each after an untimed `setup`.
 Stat measure(std::string name, std::size_t n, const std::function<void()>& setup,
              const std::function<FrameResult(std::size_t)>& frame) {
-  Stat s{std::move(name), {}, 0, 0, 0};
-  if (s.name.find(g_only) == std::string::npos) n = 1;
-  s.us.reserve(n);
-  std::uint64_t bytes = 0, writes = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    setup();
-    const auto t = std::chrono::steady_clock::now();
-    const FrameResult r = frame(i);
-    const auto dt = std::chrono::steady_clock::now() - t;
-    s.us.push_back(std::chrono::duration<double, std::micro>(dt).count());
-    bytes += r.bytes;
-    writes += r.writes;
-    s.cells = r.cells;
-  }
-  s.bytes = static_cast<double>(bytes) / static_cast<double>(n);
-  s.writes = static_cast<double>(writes) / static_cast<double>(n);
-  return s;
-}
-
-std::pair<double, double> mean_median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  double sum = 0;
-  for (double x : v) sum += x;
-  return {sum / static_cast<double>(v.size()), v[v.size() / 2]};
+  if (!g_options.selected(name)) n = 1;
+  return frame_rows::measure(std::move(name), n, setup, frame);
 }
 
 struct CountingSink {
@@ -353,59 +320,24 @@ std::vector<Stat> one_run(tui::Rect area, std::size_t n, Model& m) {
   return out;
 }
 
-std::string arg(int argc, char** argv, std::string_view key, const char* fallback) {
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (key == argv[i]) return argv[i + 1];
-  }
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string size = arg(argc, argv, "--size", "200x50");
-  const auto x = size.find('x');
-  if (x == std::string::npos) {
-    std::fprintf(stderr, "--size must be WxH\n");
-    return 2;
-  }
-  const int w = std::atoi(size.substr(0, x).c_str()), h = std::atoi(size.substr(x + 1).c_str());
-  const auto frames =
-      static_cast<std::size_t>(std::atol(arg(argc, argv, "--frames", "2000").c_str()));
-  const auto runs = static_cast<std::size_t>(std::atol(arg(argc, argv, "--runs", "3").c_str()));
-  if (w <= 0 || h <= 0 || frames == 0 || runs == 0) {
-    std::fprintf(stderr, "usage: tui-frame-bench [--size WxH] [--frames N] [--runs R]\n");
-    return 2;
-  }
-  const tui::Rect area{0, 0, w, h};
-  g_only = arg(argc, argv, "--only", "");
+  const auto options = frame_rows::parse_options(
+      argc, argv, "tui-frame-bench [--size WxH] [--frames N] [--runs R] [--only TEXT] [--dump]");
+  if (!options) return 2;
+  g_options = *options;
+  const tui::Rect area = options->area;
   Model m = make_model();
 
   if (argc > 1 && std::string_view(argv[argc - 1]) == "--dump") {
-    // Paint the frame on the real terminal, for comparing it cell by cell with another program.
-    tui::Renderer renderer(area, tui::ColorMode::TrueColor);
-    const auto bytes = renderer.draw([&](tui::Buffer& b) { render_dashboard(m, area, b); });
-    std::fwrite("\x1b[2J", 1, 4, stdout);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::printf("\x1b[0m\x1b[%d;1H", h);
+    frame_rows::paint(area, [&](tui::Buffer& b) { render_dashboard(m, area, b); });
     return 0;
   }
   std::vector<std::vector<Stat>> results;
-  for (std::size_t r = 0; r < runs; ++r) results.push_back(one_run(area, frames, m));
-  for (std::size_t k = 0; k < results[0].size(); ++k) {
-    std::vector<double> means, medians;
-    for (const auto& run : results) {
-      const auto [mean, median] = mean_median(run[k].us);
-      means.push_back(mean);
-      medians.push_back(median);
-    }
-    const Stat& s = results[0][k];
-    const bool is_draw = s.name.starts_with("Terminal");
-    const bool is_diff = s.name.starts_with("diff");
-    auto io = [&](double v) { return is_draw ? std::to_string(static_cast<long>(v + 0.5)) : "-"; };
-    std::printf("| ostrel tui | %dx%d | %s | %.1f | %.1f | %s | %s | %s |\n", w, h, s.name.c_str(),
-                mean_median(means).second, mean_median(medians).second, io(s.bytes).c_str(),
-                io(s.writes).c_str(), is_diff ? std::to_string(s.cells).c_str() : "-");
+  for (std::size_t r = 0; r < options->runs; ++r) {
+    results.push_back(one_run(area, options->frames, m));
   }
+  frame_rows::print_rows(results, area);
   return 0;
 }

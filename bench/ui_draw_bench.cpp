@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame_rows.hpp"
 #include "tui/tui.hpp"
 #include "ui/ui.hpp"
 #include "ui_draw_session.hpp"
@@ -56,126 +57,71 @@ void show(Session& session, const Scenario& scenario) {
   app.detail_scroll = app.card_scroll = 0;
 }
 
-struct Stat {
-  std::string name;
-  std::vector<double> us;
-  double bytes = 0;
-  double writes = 0;
-};
+using frame_rows::FrameResult;
+using frame_rows::Stat;
 
-// Rows whose name contains this text are the only ones run (for profiling one of them).
-std::string g_only;
-
-bool selected(std::string_view name) { return name.find(g_only) != std::string_view::npos; }
-
-Stat measure(std::string name, std::size_t n, const std::function<std::uint64_t()>& frame,
-             std::uint64_t* writes = nullptr) {
-  Stat s{std::move(name), {}, 0, 0};
-  s.us.reserve(n);
-  std::uint64_t bytes = 0, calls = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto t = std::chrono::steady_clock::now();
-    bytes += frame();
-    const auto dt = std::chrono::steady_clock::now() - t;
-    s.us.push_back(std::chrono::duration<double, std::micro>(dt).count());
-    if (writes) calls += *writes;
-  }
-  s.bytes = static_cast<double>(bytes) / static_cast<double>(n);
-  s.writes = static_cast<double>(calls) / static_cast<double>(n);
-  return s;
-}
-
-std::pair<double, double> mean_median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  double sum = 0;
-  for (double x : v) sum += x;
-  return {sum / static_cast<double>(v.size()), v[v.size() / 2]};
-}
-
-std::vector<Stat> one_run(tui::Rect area, std::size_t n, Session& session) {
+std::vector<Stat> one_run(const frame_rows::Options& options, Session& session) {
+  const tui::Rect area = options.area;
+  const std::size_t n = options.frames;
+  const auto nothing = [] {};
   std::vector<Stat> out;
   tui::Buffer buf(area);
   for (const Scenario& scenario : kScenarios) {
-    if (!selected(scenario.name)) continue;
+    if (!options.selected(scenario.name)) continue;
     show(session, scenario);
     market::Candle& last = session.app->tickers.at(*session.app->selected_symbol()).candles.back();
     double nudge = 0.01;
-    out.push_back(measure(scenario.name, n, [&] {
-      if (scenario.moving_close) {
-        last.close += nudge;
-        nudge = -nudge;
-      }
+    auto move_close = [&] {
+      if (!scenario.moving_close) return;
+      last.close += nudge;
+      nudge = -nudge;
+    };
+    out.push_back(frame_rows::measure(scenario.name, n, move_close, [&](std::size_t) {
       buf.reset();
       tui::Frame frame(buf);
       ui::draw(frame, *session.app);
       benchmark::DoNotOptimize(buf);
-      return std::uint64_t{0};
+      return FrameResult{};
     }));
   }
 
   // The loop's real path when nothing changed: draw, diff, and whatever reaches the terminal.
   constexpr std::string_view kIdle = "Terminal::draw: idle frame, Split view";
-  if (!selected(kIdle)) return out;
+  if (!options.selected(kIdle)) return out;
   show(session, kScenarios[0]);
   std::uint64_t bytes = 0, writes = 0;
   auto terminal = tui::Terminal::headless(area, [&](std::string_view out) {
     bytes += out.size();
     ++writes;
   });
-  auto draw = [&] {
+  auto draw = [&](std::size_t) {
     bytes = writes = 0;
     auto r = terminal->draw([&](tui::Frame& f) { ui::draw(f, *session.app); });
     if (!r) std::abort();
-    return bytes;
+    return FrameResult{bytes, writes, 0};
   };
-  draw();
-  out.push_back(measure(std::string(kIdle), n, draw, &writes));
+  draw(0);
+  out.push_back(frame_rows::measure(std::string(kIdle), n, nothing, draw));
   return out;
-}
-
-std::string arg(int argc, char** argv, std::string_view key, const char* fallback) {
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (key == argv[i]) return argv[i + 1];
-  }
-  return fallback;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string size = arg(argc, argv, "--size", "200x50");
-  const auto x = size.find('x');
-  if (x == std::string::npos) {
-    std::fprintf(stderr, "--size must be WxH\n");
-    return 2;
-  }
-  const int w = std::atoi(size.substr(0, x).c_str()), h = std::atoi(size.substr(x + 1).c_str());
-  const auto frames =
-      static_cast<std::size_t>(std::atol(arg(argc, argv, "--frames", "2000").c_str()));
-  const auto runs = static_cast<std::size_t>(std::atol(arg(argc, argv, "--runs", "3").c_str()));
-  if (w <= 0 || h <= 0 || frames == 0 || runs == 0) {
-    std::fprintf(stderr,
-                 "usage: ui-draw-bench [--size WxH] [--frames N] [--runs R] [--only TEXT] "
-                 "[--dump TEXT]\n");
-    return 2;
-  }
-  const tui::Rect area{0, 0, w, h};
-  g_only = arg(argc, argv, "--only", "");
+  const auto options = frame_rows::parse_options(
+      argc, argv, "ui-draw-bench [--size WxH] [--frames N] [--runs R] [--only TEXT] [--dump TEXT]");
+  if (!options) return 2;
   Session session;
 
-  if (const std::string dump = arg(argc, argv, "--dump", ""); !dump.empty()) {
-    // Paint one view's frame on the real terminal, to look at what is being timed.
+  if (const std::string dump = frame_rows::arg(argc, argv, "--dump", ""); !dump.empty()) {
+    // One view's frame on the real terminal, to look at what is being timed.
     for (const Scenario& scenario : kScenarios) {
       if (std::string_view(scenario.name).find(dump) == std::string_view::npos) continue;
       show(session, scenario);
-      tui::Renderer renderer(area, tui::ColorMode::TrueColor);
-      const auto bytes = renderer.draw([&](tui::Buffer& b) {
+      frame_rows::paint(options->area, [&](tui::Buffer& b) {
         tui::Frame frame(b);
         ui::draw(frame, *session.app);
       });
-      std::fwrite("\x1b[2J", 1, 4, stdout);
-      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-      std::printf("\x1b[0m\x1b[%d;1H", h);
       return 0;
     }
     std::fprintf(stderr, "--dump: no scenario matches %s\n", dump.c_str());
@@ -183,20 +129,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::vector<Stat>> results;
-  for (std::size_t r = 0; r < runs; ++r) results.push_back(one_run(area, frames, session));
-  for (std::size_t k = 0; k < results[0].size(); ++k) {
-    std::vector<double> means, medians;
-    for (const auto& run : results) {
-      const auto [mean, median] = mean_median(run[k].us);
-      means.push_back(mean);
-      medians.push_back(median);
-    }
-    const Stat& s = results[0][k];
-    const bool is_draw = s.name.starts_with("Terminal");
-    auto io = [&](double v) { return is_draw ? std::to_string(static_cast<long>(v + 0.5)) : "-"; };
-    std::printf("| ostrel tui | %dx%d | %s | %.1f | %.1f | %s | %s | - |\n", w, h, s.name.c_str(),
-                mean_median(means).second, mean_median(medians).second, io(s.bytes).c_str(),
-                io(s.writes).c_str());
-  }
+  for (std::size_t r = 0; r < options->runs; ++r) results.push_back(one_run(*options, session));
+  frame_rows::print_rows(results, options->area);
   return 0;
 }
