@@ -26,7 +26,7 @@ using bench_session::Session;
 
 struct Scenario {
   const char* name;
-  ViewId view;
+  views::ViewId view;
   bool line_chart = false;
   config::NewsLayout layout = config::NewsLayout::Side;
   bool card_open = false;
@@ -36,15 +36,15 @@ struct Scenario {
 };
 
 constexpr Scenario kScenarios[] = {
-    {"ui::draw: Split view", ViewId::Split},
-    {"ui::draw: Table view", ViewId::Table},
-    {"ui::draw: Chart view, candles", ViewId::Chart},
-    {"ui::draw: Chart view, line", ViewId::Chart, true},
-    {"ui::draw: Chart view, line, last close moving", ViewId::Chart, true, config::NewsLayout::Side,
+    {"ui::draw: Split view", views::ViewId::Split},
+    {"ui::draw: Table view", views::ViewId::Table},
+    {"ui::draw: Chart view, candles", views::ViewId::Chart},
+    {"ui::draw: Chart view, line", views::ViewId::Chart, true},
+    {"ui::draw: Chart view, line, last close moving", views::ViewId::Chart, true, config::NewsLayout::Side,
      false, true},
-    {"ui::draw: News view, side layout", ViewId::News},
-    {"ui::draw: News view, stacked layout", ViewId::News, false, config::NewsLayout::Stacked},
-    {"ui::draw: News view, article card open", ViewId::News, false, config::NewsLayout::Side, true},
+    {"ui::draw: News view, side layout", views::ViewId::News},
+    {"ui::draw: News view, stacked layout", views::ViewId::News, false, config::NewsLayout::Stacked},
+    {"ui::draw: News view, article card open", views::ViewId::News, false, config::NewsLayout::Side, true},
 };
 
 void show(Session& session, const Scenario& scenario) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/wiring.hpp"
 #include "async/channel.hpp"
 #include "async/notify.hpp"
 #include "async/runtime.hpp"
@@ -247,29 +248,21 @@ struct Session {
   std::unique_ptr<app::App> app;
 
   Session() {
-    auto [event_tx, event_rx] = async::make_channel<poller::SourceEvent>(runtime->executor());
-    auto [cmd_tx, cmd_rx] = async::make_channel<ostrel::Cmd>(runtime->executor());
-    events.emplace(std::move(event_tx));
-    commands.emplace(std::move(cmd_rx));
-    const market::Period period{market::Range::D5, market::Interval::M1};
     auto source = source::make_source("yahoo", config::Config{});
-    app = std::make_unique<app::App>(app::AppInputs{
-        .config = {},
-        .config_path = std::nullopt,
-        .resolved = config::resolve(config::Config{}),
-        .symbols = {"AAPL", "MSFT", "NVDA", "TSLA", "AMZN", "GOOGL", "META", "NFLX", "SPY", "QQQ",
-                    "BTC-USD", "ETH-USD"},
-        .source = std::make_shared<SourceHolder>(source ? *source : nullptr),
-        .source_name = "yahoo",
-        .period = std::make_shared<PeriodHolder>(period),
-        .initial_period = period,
-        .every = std::make_shared<EveryHolder>(std::chrono::seconds(15)),
-        .events = std::move(event_rx),
-        .wake = std::make_shared<async::Notify>(runtime->executor()),
-        .cmd_tx = std::move(cmd_tx),
-        .news_enabled = true,
-        .open_settings = false,
-    });
+    auto wired = app::wire_app(
+        runtime->executor(),
+        app::AppSetup{
+            .resolved = config::resolve(config::Config{}),
+            .symbols = {"AAPL", "MSFT", "NVDA", "TSLA", "AMZN", "GOOGL", "META", "NFLX", "SPY",
+                        "QQQ", "BTC-USD", "ETH-USD"},
+            .source = source ? *source : nullptr,
+            .source_name = "yahoo",
+            .period = market::Period{market::Range::D5, market::Interval::M1},
+            .news_enabled = true,
+        });
+    app = std::move(wired.app);
+    events.emplace(std::move(wired.events));
+    commands.emplace(std::move(wired.commands));
     std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
     for (std::size_t i = 0; i < app->symbols.size(); ++i) {
       const std::string& symbol = app->symbols[i];

@@ -25,16 +25,15 @@ config::NewsScope next_scope(config::NewsScope scope) {
 }  // namespace
 
 bool App::perform(Action action) {
-  const bool articles = navigates_articles();
+  const bool articles = current_view().navigates_articles;
   switch (action) {
     case Action::Quit:
       return false;
     case Action::NextView:
-      switch_view(static_cast<ViewId>((static_cast<std::size_t>(view) + 1) % VIEW_COUNT));
+      switch_view(views::step_view(view, 1));
       break;
     case Action::PrevView:
-      switch_view(
-          static_cast<ViewId>((static_cast<std::size_t>(view) + VIEW_COUNT - 1) % VIEW_COUNT));
+      switch_view(views::step_view(view, -1));
       break;
     case Action::Settings:
       open_settings();
@@ -58,7 +57,7 @@ bool App::perform(Action action) {
       break;
     case Action::PageUp:
     case Action::PageDown:
-      if (view == ViewId::News)
+      if (current_view().detail_pane)
         detail_scroll = scrolled(detail_scroll, action == Action::PageUp ? -10 : 10);
       break;
     case Action::Open:
@@ -71,14 +70,14 @@ bool App::perform(Action action) {
       }
       break;
     case Action::CycleScope:
-      if (feed_shown() == FeedKind::News) {
+      if (current_view().feed == views::FeedKind::News) {
         scope = next_scope(scope);
         article = 0;
         detail_scroll = 0;
       }
       break;
     case Action::CycleLayout:
-      if (view == ViewId::News) {
+      if (current_view().news_layout) {
         layout = layout == config::NewsLayout::Side ? config::NewsLayout::Stacked
                                                     : config::NewsLayout::Side;
         detail_scroll = 0;
@@ -86,16 +85,16 @@ bool App::perform(Action action) {
       break;
     case Action::ScoreUp:
     case Action::ScoreDown:
-      if (feed_shown()) adjust_min_score(action == Action::ScoreUp ? 1 : -1);
+      if (current_view().feed) adjust_min_score(action == Action::ScoreUp ? 1 : -1);
       break;
     case Action::ChartStyle:
-      if (has_chart_panel()) line_chart = !line_chart;
+      if (current_view().chart_panel) line_chart = !line_chart;
       break;
     case Action::ToggleSma:
-      if (has_chart_panel()) show_sma = !show_sma;
+      if (current_view().chart_panel) show_sma = !show_sma;
       break;
     case Action::ToggleRsi:
-      if (has_chart_panel()) show_rsi = !show_rsi;
+      if (current_view().chart_panel) show_rsi = !show_rsi;
       break;
     case Action::NextPreset:
       step_preset(1);
@@ -108,6 +107,8 @@ bool App::perform(Action action) {
       break;
     case Action::PrevTheme:
       set_theme(presets::step_preset(theme_name, -1));
+      break;
+    case Action::Count:
       break;
   }
   return true;

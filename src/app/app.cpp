@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "async/notify.hpp"
-#include "ui/ui.hpp"
 
 namespace app {
 
@@ -24,7 +23,7 @@ App::App(AppInputs inputs)
       layout(inputs.resolved.news_layout),
       news_min_score(inputs.resolved.news_min_score),
       insider_min_score(inputs.resolved.insider_min_score),
-      view(static_cast<ViewId>(inputs.resolved.default_view)),
+      view(inputs.resolved.default_view),
       line_chart(chart.style == config::ChartStyle::Line),
       show_sma(chart.sma),
       show_rsi(chart.rsi),
@@ -46,11 +45,6 @@ App::App(AppInputs inputs)
 }  // namespace app
 
 namespace app {
-
-ViewId App::view_id(std::size_t index) const { return ui::VIEWS[index]->id(); }
-std::optional<FeedKind> App::feed_shown() const { return ui::view(view).feed_shown(); }
-bool App::navigates_articles() const { return ui::view(view).navigates_articles(); }
-bool App::has_chart_panel() const { return ui::view(view).has_chart_panel(); }
 
 void App::set_theme(std::string_view preset) {
   std::vector<std::string> dropped_warnings;

@@ -1,8 +1,8 @@
 #pragma once
 // The whole state of the interactive dashboard and its rules: applying the background tasks'
 // events, dispatching keys, the feed requests, the settings hook. The loop itself (App::run)
-// drains events, sends at most one feed request, draws through ui::draw and waits up to 100 ms
-// for a key. Everything here is touched by the UI thread only; a test drives it without a
+// drains events, sends at most one feed request, draws through the function the screen layer
+// hands it and waits up to 100 ms for a key. Everything here is touched by the UI thread only; a test drives it without a
 // terminal (the channels are real, the clock and the link opener injectable).
 
 #include <chrono>
@@ -28,7 +28,7 @@
 #include "ostrel/cmd.hpp"
 #include "poller/holders.hpp"
 #include "resolved/resolved.hpp"
-#include "resolved/view_id.hpp"
+#include "views/views.hpp"
 #include "theme/theme.hpp"
 #include "tui/input.hpp"
 #include "tui/widgets/table.hpp"
@@ -38,15 +38,13 @@ namespace async {
 class Notify;
 }
 namespace tui {
+class Frame;
 class Terminal;
 }
 
 namespace app {
 
 using Instant = std::chrono::steady_clock::time_point;
-
-// Which feed of the news service a view shows.
-enum class FeedKind : std::uint8_t { News, Insider };
 
 // The feed on screen: its key and whether it is the insider feed.
 struct ActiveFeed {
@@ -108,7 +106,7 @@ class App {
   std::uint8_t insider_min_score = 4;
 
   // ---- selection and view state
-  ViewId view = ViewId::Split;
+  views::ViewId view = views::ViewId::Split;
   std::size_t selected = 0;
   std::size_t article = 0;
   std::uint16_t detail_scroll = 0;
@@ -139,8 +137,11 @@ class App {
   std::function<Instant()> now = [] { return std::chrono::steady_clock::now(); };
   std::function<void(const std::string&)> opener;  // default: app::open_url
 
+  // Draws one whole screen from the state (views write back their clamped selections).
+  using DrawScreen = std::function<void(tui::Frame&, App&)>;
+
   // Runs the loop until the user quits; the error is a terminal input/output error.
-  util::Result<void> run(tui::Terminal& terminal);
+  util::Result<void> run(tui::Terminal& terminal, const DrawScreen& draw_screen);
 
   // The loop's first two steps, callable alone: apply every queued event; send the request
   // for the feed on screen when the feed rules call for one.
@@ -151,11 +152,8 @@ class App {
   // Dispatches one key event; false when the program must quit.
   bool handle_key(const tui::KeyEvent& key);
 
-  // Views (ui::VIEWS answers for the current view).
-  ViewId view_id(std::size_t index) const;
-  std::optional<FeedKind> feed_shown() const;
-  bool navigates_articles() const;
-  bool has_chart_panel() const;
+  // What the view on screen is: its feed and the rules that depend on it.
+  const views::ViewTraits& current_view() const { return views::traits(view); }
 
   void set_theme(std::string_view preset);
   void manual_refresh();
@@ -189,7 +187,7 @@ class App {
   bool main_key(const tui::KeyEvent& key);
   // Performs a main-mode action; false when the program must quit.
   bool perform(Action action);
-  void switch_view(ViewId next);
+  void switch_view(views::ViewId next);
   void move_up(bool articles);
   void move_down(bool articles);
   void step_symbol(int step);

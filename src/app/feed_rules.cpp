@@ -5,16 +5,9 @@
 #include <utility>
 
 #include "app/app.hpp"
+#include "ostrel/model/feed_keys.hpp"
 
 namespace app {
-
-namespace {
-
-constexpr std::string_view kMarketKey = "*";
-constexpr std::string_view kTrendingKey = "~trending";
-constexpr std::string_view kInsiderPrefix = "ins:";
-
-}  // namespace
 
 const std::string* App::selected_symbol() const {
   if (symbols.empty()) return nullptr;
@@ -24,9 +17,9 @@ const std::string* App::selected_symbol() const {
 std::string App::news_cache_key() const {
   switch (scope) {
     case config::NewsScope::Market:
-      return std::string(kMarketKey);
+      return std::string(ostrel::MARKET_KEY);
     case config::NewsScope::Trending:
-      return std::string(kTrendingKey);
+      return std::string(ostrel::TRENDING_KEY);
     case config::NewsScope::Ticker:
       break;
   }
@@ -36,19 +29,19 @@ std::string App::news_cache_key() const {
 
 // Without a watchlist the symbol's feeds have no key; the market-wide ones still do.
 std::optional<ActiveFeed> App::active_feed() const {
-  const auto kind = feed_shown();
+  const auto kind = current_view().feed;
   if (!kind) return std::nullopt;
   const std::string* symbol = selected_symbol();
-  if (*kind == FeedKind::Insider) {
+  if (*kind == views::FeedKind::Insider) {
     if (!symbol) return std::nullopt;
-    return ActiveFeed{std::string(kInsiderPrefix) + *symbol, true};
+    return ActiveFeed{ostrel::insider_key(*symbol), true};
   }
   if (scope == config::NewsScope::Ticker && !symbol) return std::nullopt;
   return ActiveFeed{news_cache_key(), false};
 }
 
 const std::vector<ostrel::Article>* App::visible_articles() const {
-  if (!navigates_articles()) return nullptr;
+  if (!current_view().navigates_articles) return nullptr;
   const auto feed = active_feed();
   if (!feed) return nullptr;
   const auto bundle = feeds.find(feed->key);
@@ -101,7 +94,7 @@ void App::request_active_feed() {
 }
 
 void App::request_more_articles() {
-  if (!navigates_articles()) return;
+  if (!current_view().navigates_articles) return;
   const auto feed = active_feed();
   if (!feed) return;
   const auto found = feeds.find(feed->key);

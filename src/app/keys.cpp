@@ -77,14 +77,14 @@ bool App::main_key(const tui::KeyEvent& key) {
   if (key.code.kind == Kind::Esc) return false;
   if (key.code.kind == Kind::Char && key.code.ch >= U'1' && key.code.ch <= U'9') {
     const std::size_t index = key.code.ch - U'1';
-    if (index < VIEW_COUNT) switch_view(static_cast<ViewId>(index));
+    if (index < views::VIEW_COUNT) switch_view(static_cast<views::ViewId>(index));
     return true;
   }
   const auto action = keymap.lookup(keymap::from_key_event(key));
   return !action || perform(*action);
 }
 
-void App::switch_view(ViewId next) {
+void App::switch_view(views::ViewId next) {
   if (next == view) return;
   view = next;
   article = 0;

@@ -24,7 +24,7 @@ std::string tagged(std::string link) {
 }  // namespace
 
 std::string App::article_url(const ostrel::Article& item) const {
-  const bool original = view != ViewId::News || config.news_open == "original";
+  const bool original = !current_view().service_links || config.news_open == "original";
   std::string link = original ? item.original.url : item.ostrel_url().value_or(item.original.url);
   return tagged(std::move(link));
 }

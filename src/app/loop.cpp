@@ -6,7 +6,6 @@
 
 #include "app/app.hpp"
 #include "tui/terminal.hpp"
-#include "ui/ui.hpp"
 
 namespace app {
 
@@ -17,11 +16,11 @@ constexpr std::chrono::milliseconds kInputWait{100};
 
 }  // namespace
 
-util::Result<void> App::run(tui::Terminal& terminal) {
+util::Result<void> App::run(tui::Terminal& terminal, const DrawScreen& draw_screen) {
   for (;;) {
     drain_events();
     request_active_feed();
-    if (auto drawn = terminal.draw([this](tui::Frame& frame) { ui::draw(frame, *this); }); !drawn) {
+    if (auto drawn = terminal.draw([&](tui::Frame& frame) { draw_screen(frame, *this); }); !drawn) {
       return util::fail(drawn.error());
     }
     auto input = terminal.poll(kInputWait);

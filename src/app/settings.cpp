@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/settings_rows.hpp"
+#include "config/env.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 #include "util/text.hpp"
@@ -74,8 +75,10 @@ namespace app {
 
 void App::open_settings() {
   settings.key_values.clear();
+  settings.env_keys.clear();
   for (const auto& row : settings_rows::ROWS) {
     if (row.kind != SettingsRow::Kind::Key) continue;
+    if (config::env_setting(row.key.env)) settings.env_keys.insert(std::string(row.key.name));
     const auto found = config.keys.find(std::string(row.key.name));
     settings.key_values[std::string(row.key.name)] =
         found == config.keys.end() ? std::string() : found->second;

@@ -23,15 +23,6 @@ bool typable(char32_t c) {
   return scalar && !control && c != U' ' && !util::is_unicode_space(c);
 }
 
-// Removes the last character, not just its last byte.
-void pop_character(std::string& text) {
-  while (!text.empty()) {
-    const auto byte = static_cast<unsigned char>(text.back());
-    text.pop_back();
-    if ((byte & 0xC0) != 0x80) return;
-  }
-}
-
 bool is_char(const tui::KeyEvent& key, char32_t c) {
   return key.code.kind == Kind::Char && key.code.ch == c;
 }
@@ -52,7 +43,7 @@ void edit_key(SettingsState& state, const tui::KeyEvent& key) {
   if (key.code.kind == Kind::Char) {
     if (typable(key.code.ch)) util::append_utf8(state.buffer, key.code.ch);
   } else if (key.code.kind == Kind::Backspace) {
-    pop_character(state.buffer);
+    util::pop_char(state.buffer);
   } else if (key.code.kind == Kind::Enter) {
     std::string value(util::trim(state.buffer));
     const auto& row = selected_row(state);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -17,6 +18,7 @@ struct SettingsState {
   std::string theme_name;
   std::size_t selected = 0;                       // row index
   std::map<std::string, std::string> key_values;  // key-field name -> text
+  std::set<std::string> env_keys;  // key-field names whose environment variable is in force
   bool open = false;
   bool welcome = false;
   bool editing = false;

@@ -6,38 +6,67 @@
 
 namespace {
 
-struct ActionInfo {
-  std::string_view name;
-  std::string_view help;
+using C = KeyCombo;
+
+// At most this many default keys per action.
+constexpr std::size_t kMaxDefaults = 2;
+
+struct ActionRow {
+  Action action;
+  std::string_view name;  // in [keybindings]
+  std::string_view help;  // in the key help
+  std::array<KeyCombo, kMaxDefaults> defaults;  // unused places hold kNoKey
 };
 
-constexpr std::array<ActionInfo, ACTION_COUNT> ACTIONS{{
-    {"quit", "quit"},
-    {"next_view", "next view"},
-    {"prev_view", "previous view"},
-    {"settings", "open settings"},
-    {"help", "this help"},
-    {"refresh", "refresh prices and the visible feed"},
-    {"up", "move up (ticker or article)"},
-    {"down", "move down; last article row loads more"},
-    {"left", "previous ticker (News, Insider)"},
-    {"right", "next ticker (News, Insider)"},
-    {"page_up", "scroll the article card up"},
-    {"page_down", "scroll the article card down"},
-    {"open", "open the article in the browser"},
-    {"card", "full-screen article card"},
-    {"cycle_scope", "news scope: ticker, market, trending"},
-    {"cycle_layout", "news layout: side or stacked"},
-    {"score_up", "raise the feed score filter"},
-    {"score_down", "lower the feed score filter"},
-    {"chart_style", "candles or line chart"},
-    {"toggle_sma", "toggle the SMA overlays"},
-    {"toggle_rsi", "toggle the RSI panel"},
-    {"next_preset", "next range and interval preset"},
-    {"prev_preset", "previous range and interval preset"},
-    {"next_theme", "next color preset (Save keeps it)"},
-    {"prev_theme", "previous color preset"},
+// No key a terminal can send: the character NUL.
+constexpr KeyCombo kNoKey{};
+
+// One row per action, in action order: what it is called, what the help says, its default keys.
+// clang-format off
+constexpr std::array<ActionRow, ACTION_COUNT> ACTIONS{{
+    {Action::Quit, "quit", "quit", {C::character('q')}},
+    {Action::NextView, "next_view", "next view", {C::named(Key::Tab)}},
+    {Action::PrevView, "prev_view", "previous view", {C::named(Key::BackTab)}},
+    {Action::Settings, "settings", "open settings", {C::character('s')}},
+    {Action::Help, "help", "this help", {C::character('?')}},
+    {Action::Refresh, "refresh", "refresh prices and the visible feed", {C::character('r')}},
+    {Action::Up, "up", "move up (ticker or article)", {C::named(Key::Up), C::character('k')}},
+    {Action::Down, "down", "move down; last article row loads more",
+     {C::named(Key::Down), C::character('j')}},
+    {Action::Left, "left", "previous ticker (News, Insider)",
+     {C::named(Key::Left), C::character('h')}},
+    {Action::Right, "right", "next ticker (News, Insider)",
+     {C::named(Key::Right), C::character('l')}},
+    {Action::PageUp, "page_up", "scroll the article card up", {C::named(Key::PageUp)}},
+    {Action::PageDown, "page_down", "scroll the article card down", {C::named(Key::PageDown)}},
+    {Action::Open, "open", "open the article in the browser",
+     {C::named(Key::Enter), C::character('o')}},
+    {Action::Card, "card", "full-screen article card", {C::character('v')}},
+    {Action::CycleScope, "cycle_scope", "news scope: ticker, market, trending", {C::character('f')}},
+    {Action::CycleLayout, "cycle_layout", "news layout: side or stacked", {C::character('x')}},
+    {Action::ScoreUp, "score_up", "raise the feed score filter",
+     {C::character('+'), C::character('=')}},
+    {Action::ScoreDown, "score_down", "lower the feed score filter", {C::character('-')}},
+    {Action::ChartStyle, "chart_style", "candles or line chart", {C::character('c')}},
+    {Action::ToggleSma, "toggle_sma", "toggle the SMA overlays", {C::character('m')}},
+    {Action::ToggleRsi, "toggle_rsi", "toggle the RSI panel", {C::character('i')}},
+    {Action::NextPreset, "next_preset", "next range and interval preset", {C::character('t')}},
+    {Action::PrevPreset, "prev_preset", "previous range and interval preset", {C::character('T')}},
+    {Action::NextTheme, "next_theme", "next color preset (Save keeps it)", {C::character('p')}},
+    {Action::PrevTheme, "prev_theme", "previous color preset", {C::character('P')}},
 }};
+// clang-format on
+
+// A row left out, or two in each other's place, is a build error: the action would otherwise
+// get an empty name and help and no keys.
+constexpr bool rows_in_action_order() {
+  for (std::size_t i = 0; i < ACTION_COUNT; ++i) {
+    const ActionRow& row = ACTIONS[i];
+    if (row.action != static_cast<Action>(i) || row.name.empty() || row.help.empty()) return false;
+  }
+  return true;
+}
+static_assert(rows_in_action_order(), "ACTIONS needs one row per Action, in enum order");
 
 std::size_t index(Action action) { return static_cast<std::size_t>(action); }
 
@@ -69,38 +98,11 @@ std::optional<Action> action_from_name(std::string_view name) {
 namespace keymap {
 
 std::vector<KeyCombo> default_keys(Action action) {
-  using C = KeyCombo;
-  // One action per line reads like the table of defaults it is.
-  // clang-format off
-  switch (action) {
-    case Action::Quit: return {C::character('q')};
-    case Action::NextView: return {C::named(Key::Tab)};
-    case Action::PrevView: return {C::named(Key::BackTab)};
-    case Action::Settings: return {C::character('s')};
-    case Action::Help: return {C::character('?')};
-    case Action::Refresh: return {C::character('r')};
-    case Action::Up: return {C::named(Key::Up), C::character('k')};
-    case Action::Down: return {C::named(Key::Down), C::character('j')};
-    case Action::Left: return {C::named(Key::Left), C::character('h')};
-    case Action::Right: return {C::named(Key::Right), C::character('l')};
-    case Action::PageUp: return {C::named(Key::PageUp)};
-    case Action::PageDown: return {C::named(Key::PageDown)};
-    case Action::Open: return {C::named(Key::Enter), C::character('o')};
-    case Action::Card: return {C::character('v')};
-    case Action::CycleScope: return {C::character('f')};
-    case Action::CycleLayout: return {C::character('x')};
-    case Action::ScoreUp: return {C::character('+'), C::character('=')};
-    case Action::ScoreDown: return {C::character('-')};
-    case Action::ChartStyle: return {C::character('c')};
-    case Action::ToggleSma: return {C::character('m')};
-    case Action::ToggleRsi: return {C::character('i')};
-    case Action::NextPreset: return {C::character('t')};
-    case Action::PrevPreset: return {C::character('T')};
-    case Action::NextTheme: return {C::character('p')};
-    case Action::PrevTheme: return {C::character('P')};
+  std::vector<KeyCombo> keys;
+  for (const KeyCombo& key : ACTIONS[index(action)].defaults) {
+    if (key != kNoKey) keys.push_back(key);
   }
-  // clang-format on
-  return {};
+  return keys;
 }
 
 bool is_reserved(const KeyCombo& combo) {

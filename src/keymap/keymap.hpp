@@ -16,6 +16,7 @@
 #include "util/error.hpp"
 
 // The number is the order used everywhere: defaults, conflict resolution (earlier wins), lookup.
+// Count is not an action: it counts them, so that the action table must have a row for each.
 enum class Action : std::uint8_t {
   Quit,
   NextView,
@@ -42,9 +43,10 @@ enum class Action : std::uint8_t {
   PrevPreset,
   NextTheme,
   PrevTheme,
+  Count,
 };
 
-inline constexpr std::size_t ACTION_COUNT = 25;
+inline constexpr std::size_t ACTION_COUNT = static_cast<std::size_t>(Action::Count);
 
 // Every action in order.
 extern const std::array<Action, ACTION_COUNT> ALL_ACTIONS;

@@ -2,6 +2,7 @@
 
 #include "util/json_read.hpp"
 #include "util/text.hpp"
+#include "util/utf8.hpp"
 
 namespace net {
 
@@ -21,7 +22,7 @@ std::optional<std::string> body_message(std::string_view body) {
 
 std::string message_or_body_start(std::optional<std::string> message, std::string_view body) {
   if (message) return std::move(*message);
-  return util::first_chars(body, QUOTED_BODY_CHARS);
+  return std::string(util::first_chars(body, QUOTED_BODY_CHARS));
 }
 
 }  // namespace net

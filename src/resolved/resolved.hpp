@@ -15,7 +15,7 @@
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
 #include "resolved/command_line.hpp"
-#include "resolved/view_id.hpp"
+#include "views/views.hpp"
 #include "theme/presets.hpp"
 #include "theme/theme.hpp"
 
@@ -57,7 +57,7 @@ struct Resolved {
   ChartSettings chart;
   Keymap keymap = Keymap::defaults();
   std::chrono::seconds ttl{300};
-  ViewId default_view = ViewId::Split;
+  views::ViewId default_view = views::ViewId::Split;
   NewsLayout news_layout = NewsLayout::Side;
   NewsScope news_scope = NewsScope::Ticker;
   std::uint8_t news_min_score = 7;

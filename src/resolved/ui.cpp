@@ -9,20 +9,20 @@ namespace {
 using checks::Warnings;
 
 // View titles compared ignoring ASCII case.
-void resolve_view(const std::string& value, ViewId& view, Warnings& warnings) {
-  for (std::size_t i = 0; i < VIEW_TITLES.size(); ++i) {
-    if (util::iequals_ascii(VIEW_TITLES[i], value)) {
-      view = static_cast<ViewId>(i);
+void resolve_view(const std::string& value, views::ViewId& view, Warnings& warnings) {
+  for (const views::ViewTraits& row : views::VIEW_TRAITS) {
+    if (util::iequals_ascii(row.title, value)) {
+      view = row.id;
       return;
     }
   }
   std::string list;
-  for (std::string_view title : VIEW_TITLES) {
+  for (const views::ViewTraits& row : views::VIEW_TRAITS) {
     if (!list.empty()) list += ", ";
-    list += util::ascii_lower(title);
+    list += util::ascii_lower(row.title);
   }
   warnings.push_back(checks::unknown("[ui] default_view", value, "one of " + list,
-                                     util::ascii_lower(view_title(view))));
+                                     util::ascii_lower(views::view_title(view))));
 }
 
 void resolve_score(std::optional<std::int64_t> value, std::string_view name, std::uint8_t& score,

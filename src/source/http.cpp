@@ -1,7 +1,6 @@
 #include "source/http.hpp"
 
-#include <cstdlib>
-
+#include "config/env.hpp"
 #include "net/headers.hpp"
 #include "util/text.hpp"
 
@@ -54,9 +53,7 @@ util::Error unknown_symbol(std::string_view symbol, std::optional<std::string_vi
 }
 
 std::string base_url_from_env(const char* variable, std::string_view built_in) {
-  const char* value = std::getenv(variable);
-  if (value != nullptr && !util::is_blank(value)) return value;
-  return std::string(built_in);
+  return config::env_setting(variable).value_or(std::string(built_in));
 }
 
 }  // namespace source::http

@@ -5,6 +5,7 @@
 #include "tui/widgets/block.hpp"
 #include "tui/widgets/clear.hpp"
 #include "tui/widgets/paragraph.hpp"
+#include "util/utf8.hpp"
 
 namespace ui::help {
 namespace {
@@ -22,23 +23,15 @@ constexpr Entry fixed(std::string_view keys, std::string_view text) {
   return {Kind::Fixed, Action::Quit, keys, text};
 }
 
-// Appends `text` padded with blanks to `width` characters (code points), as the help columns
-// count them.
-std::string& append_padded(std::string& out, std::string_view text, std::size_t width) {
-  std::size_t chars = 0;
-  for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  out += text;
-  if (chars < width) out.append(width - chars, ' ');
-  return out;
-}
-
 tui::BorderType border_type(const Theme& theme) {
   return theme.borders == ::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;
 }
 
 }  // namespace
 
-const std::array<Entry, 32> HELP{{
+namespace {
+
+constexpr Entry kEntries[] = {
     heading("Global"),
     bound(Action::Help),
     bound(Action::Settings),
@@ -71,13 +64,17 @@ const std::array<Entry, 32> HELP{{
     bound(Action::ToggleRsi),
     bound(Action::NextPreset),
     bound(Action::PrevPreset),
-}};
+};
+
+}  // namespace
+
+const std::span<const Entry> HELP(kEntries);
 
 tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note) {
   std::string keys_cell(1, ' ');
-  append_padded(keys_cell, keys, kKeysColumn) += ' ';
+  util::append_padded(keys_cell, keys, kKeysColumn) += ' ';
   std::string description_cell;
-  append_padded(description_cell, description, kDescriptionColumn);
+  util::append_padded(description_cell, description, kDescriptionColumn);
   return tui::Line{
       tui::Span(std::move(keys_cell)),
       tui::Span(std::move(description_cell)),

@@ -2,7 +2,7 @@
 // The key-help window: every action with the keys it is bound to right now, grouped under
 // headings, in a centred window over the whole screen.
 
-#include <array>
+#include <span>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,7 +25,8 @@ struct Entry {
   std::string_view text;         // the heading, or a Fixed entry's description
 };
 
-extern const std::array<Entry, 32> HELP;
+// Every action once, in its section; the keys the application handles itself among them.
+extern const std::span<const Entry> HELP;
 
 // " {keys:<10} ", the description padded to 39 characters, then the note, dim.
 tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note);

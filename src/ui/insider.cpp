@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ostrel/model/feed_keys.hpp"
 #include "tui/widgets/paragraph.hpp"
 #include "ui/news.hpp"
 
@@ -52,7 +53,7 @@ const std::vector<Hint>& InsiderView::hints() const {
 void InsiderView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
   const std::string* selected_symbol = app.selected_symbol();
   const std::string symbol = selected_symbol ? *selected_symbol : std::string();
-  const std::string key = "ins:" + symbol;
+  const std::string key = ostrel::insider_key(symbol);
   tui::Block panel = app.theme.panel_titled(
       fmt::format(" Insider · {} (SEC Form 4) · score {}+ ", symbol, app.insider_min_score));
   if (news::render_gate(frame, area, panel, app, key)) return;

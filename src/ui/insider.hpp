@@ -20,11 +20,8 @@ namespace ui {
 
 class InsiderView : public View {
  public:
-  ViewId id() const override { return ViewId::Insider; }
-  std::string_view title() const override { return view_title(ViewId::Insider); }
+  constexpr InsiderView() : View(views::ViewId::Insider) {}
   const std::vector<Hint>& hints() const override;
-  std::optional<app::FeedKind> feed_shown() const override { return app::FeedKind::Insider; }
-  bool navigates_articles() const override { return true; }
   void render(tui::Frame& frame, tui::Rect area, app::App& app) const override;
 };
 

@@ -24,11 +24,8 @@ namespace ui {
 
 class NewsView : public View {
  public:
-  ViewId id() const override { return ViewId::News; }
-  std::string_view title() const override { return view_title(ViewId::News); }
+  constexpr NewsView() : View(views::ViewId::News) {}
   const std::vector<Hint>& hints() const override;
-  std::optional<app::FeedKind> feed_shown() const override { return app::FeedKind::News; }
-  bool navigates_articles() const override { return true; }
   void render(tui::Frame& frame, tui::Rect area, app::App& app) const override;
 };
 

@@ -1,7 +1,6 @@
 #include "ui/settings_window.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "tui/widgets/clear.hpp"
 #include "tui/widgets/paragraph.hpp"
 #include "util/text.hpp"
+#include "util/utf8.hpp"
 
 namespace ui::settings_window {
 
@@ -24,34 +24,12 @@ constexpr int MAX_WIDTH = 74;
 constexpr int LABEL_WIDTH = 14;
 constexpr std::string_view CURSOR = "▏";
 
-std::size_t char_count(std::string_view text) {
-  return static_cast<std::size_t>(std::ranges::count_if(
-      text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The last `count` characters (code points) of `text`.
-std::string_view last_chars(std::string_view text, std::size_t count) {
-  std::size_t pos = text.size();
-  while (count > 0 && pos > 0) {
-    --pos;
-    if ((static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) --count;
-  }
-  return text.substr(pos);
-}
-
 std::string pad_right(std::string_view text, std::size_t width) {
-  std::string out(text);
-  for (std::size_t n = char_count(text); n < width; ++n) out += ' ';
-  return out;
+  std::string out;
+  return util::append_padded(out, text, width);
 }
 
 std::string choice(std::string_view value) { return "‹ " + std::string(value) + " ›"; }
-
-std::optional<std::string> env_value(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  if (value == nullptr || util::is_blank(value)) return std::nullopt;
-  return std::string(value);
-}
 
 struct RowText {
   std::string value;
@@ -76,7 +54,7 @@ RowText key_row(const app::SettingsState& state, const config::KeyField& field, 
   } else {
     text.value = mask_key(util::trim(stored));
   }
-  if (env_value(field.env)) {
+  if (state.env_keys.contains(std::string(field.name))) {
     text.hint = "(env " + std::string(field.env) + " overrides this)";
   } else if (field.name == config::OSTREL_KEY.name && util::is_blank(stored)) {
     text.hint = "get free on " + std::string(ostrel::SITE_HOST) + "/developers";
@@ -169,10 +147,10 @@ tui::Rect window_area(tui::Rect frame, bool welcome) {
 }
 
 std::string mask_key(std::string_view key) {
-  const std::size_t length = char_count(key);
+  const std::size_t length = util::char_count(key);
   if (length == 0) return "(not set)";
   if (length <= 10) return "••••••";
-  return util::first_chars(key, 6) + "…" + std::string(last_chars(key, 4));
+  return std::string(util::first_chars(key, 6)) + "…" + std::string(util::last_chars(key, 4));
 }
 
 std::string shorten_home(std::string_view path, std::string_view home) {

@@ -13,11 +13,8 @@ class SplitView : public View {
   // Below this many body lines the news panel is left out.
   static constexpr int kMinLinesForNews = 16;
 
-  ViewId id() const override { return ViewId::Split; }
-  std::string_view title() const override { return view_title(ViewId::Split); }
+  constexpr SplitView() : View(views::ViewId::Split) {}
   const std::vector<Hint>& hints() const override;
-  std::optional<app::FeedKind> feed_shown() const override { return app::FeedKind::News; }
-  bool has_chart_panel() const override { return true; }
   void render(tui::Frame& frame, tui::Rect area, app::App& app) const override;
 };
 

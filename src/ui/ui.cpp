@@ -9,6 +9,7 @@
 #include "ui/article.hpp"
 #include "ui/help.hpp"
 #include "ui/settings_window.hpp"
+#include "util/utf8.hpp"
 
 namespace ui {
 namespace {
@@ -102,15 +103,8 @@ std::string footer_line(std::span<const Hint> hints, const Keymap& keymap) {
 }
 
 std::string ellipsize(std::string_view text, std::size_t max) {
-  if (max == 0) return std::string(text);
-  // Walk code points by their lead bytes; the byte where character `max` - 1 starts is the cut.
-  std::size_t chars = 0, cut = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (chars == max - 1) cut = i;
-    if (++chars > max) return std::string(text.substr(0, cut)) + "…";
-  }
-  return std::string(text);
+  if (max == 0 || util::char_count(text) <= max) return std::string(text);
+  return std::string(util::first_chars(text, max - 1)) + "…";
 }
 
 void draw(tui::Frame& frame, app::App& app) {

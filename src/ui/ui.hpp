@@ -11,7 +11,7 @@
 
 #include "app/app.hpp"
 #include "keymap/keymap.hpp"
-#include "resolved/view_id.hpp"
+#include "views/views.hpp"
 #include "tui/frame.hpp"
 #include "tui/rect.hpp"
 
@@ -24,23 +24,24 @@ struct Hint {
   std::string_view label;
 };
 
-// A view of the body. The answers other than id, title and render have defaults (the Table
-// view's hints; no feed; no article navigation; no chart panel).
+// A view of the body: what it is comes from views::VIEW_TRAITS, how it is drawn from here. Views
+// other than the Table view give hints of their own.
 class View {
  public:
+  constexpr explicit View(views::ViewId id) : id_(id) {}
   virtual ~View() = default;
-  virtual ViewId id() const = 0;
-  virtual std::string_view title() const = 0;
+  constexpr views::ViewId id() const { return id_; }
+  std::string_view title() const { return views::view_title(id_); }
   virtual const std::vector<Hint>& hints() const;
-  virtual std::optional<app::FeedKind> feed_shown() const { return std::nullopt; }
-  virtual bool navigates_articles() const { return false; }
-  virtual bool has_chart_panel() const { return false; }
   virtual void render(tui::Frame& frame, tui::Rect area, app::App& app) const = 0;
+
+ private:
+  views::ViewId id_;
 };
 
 // The five views in tab order (the digit keys 1-5 count from here).
-extern const std::array<const View*, VIEW_COUNT> VIEWS;
-inline const View& view(ViewId id) { return *VIEWS[static_cast<std::size_t>(id)]; }
+extern const std::array<const View*, views::VIEW_COUNT> VIEWS;
+inline const View& view(views::ViewId id) { return *VIEWS[static_cast<std::size_t>(id)]; }
 
 // Draws one whole screen.
 void draw(tui::Frame& frame, app::App& app);

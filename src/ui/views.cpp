@@ -13,8 +13,7 @@ namespace {
 
 class TableView : public View {
  public:
-  ViewId id() const override { return ViewId::Table; }
-  std::string_view title() const override { return view_title(ViewId::Table); }
+  constexpr TableView() : View(views::ViewId::Table) {}
   void render(tui::Frame& frame, tui::Rect area, app::App& app) const override {
     table::render_table(frame, area, app);
   }
@@ -22,8 +21,7 @@ class TableView : public View {
 
 class ChartView : public View {
  public:
-  ViewId id() const override { return ViewId::Chart; }
-  std::string_view title() const override { return view_title(ViewId::Chart); }
+  constexpr ChartView() : View(views::ViewId::Chart) {}
   const std::vector<Hint>& hints() const override {
     static const std::vector<Hint> hints{
         {{Action::Quit}, "", "quit"},
@@ -39,20 +37,34 @@ class ChartView : public View {
     };
     return hints;
   }
-  bool has_chart_panel() const override { return true; }
   void render(tui::Frame& frame, tui::Rect area, app::App& app) const override {
     chart::render_chart(frame, area, app);
   }
 };
 
-const SplitView kSplit;
-const NewsView kNews;
-const TableView kTable;
-const ChartView kChart;
-const InsiderView kInsider;
+constexpr SplitView kSplit;
+constexpr NewsView kNews;
+constexpr TableView kTable;
+constexpr ChartView kChart;
+constexpr InsiderView kInsider;
 
 }  // namespace
 
-const std::array<const View*, VIEW_COUNT> VIEWS{&kSplit, &kNews, &kTable, &kChart, &kInsider};
+constexpr std::array<const View*, views::VIEW_COUNT> VIEWS{&kSplit, &kNews, &kTable, &kChart,
+                                                           &kInsider};
+
+namespace {
+
+// A view left out, or two in each other's place, fails the build instead of drawing a null
+// pointer or another view's body.
+constexpr bool views_in_tab_order() {
+  for (std::size_t i = 0; i < views::VIEW_COUNT; ++i) {
+    if (VIEWS[i] == nullptr || VIEWS[i]->id() != static_cast<views::ViewId>(i)) return false;
+  }
+  return true;
+}
+static_assert(views_in_tab_order(), "VIEWS needs one view per views::ViewId, in tab order");
+
+}  // namespace
 
 }  // namespace ui

@@ -19,12 +19,6 @@ utf8proc_ssize_t decode(std::string_view text, std::size_t pos, utf8proc_int32_t
 
 }  // namespace
 
-void append_utf8(std::string& out, char32_t c) {
-  utf8proc_uint8_t buf[4];
-  const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buf);
-  out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
-}
-
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = lower(c);
@@ -122,16 +116,6 @@ std::string to_valid_utf8(std::string_view text) {
     pos += static_cast<std::size_t>(n);
   }
   return out;
-}
-
-std::string first_chars(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < count && pos < text.size(); ++i) {
-    utf8proc_int32_t cp = 0;
-    auto n = decode(text, pos, cp);
-    pos += n <= 0 ? 1 : static_cast<std::size_t>(n);
-  }
-  return std::string(text.substr(0, pos));
 }
 
 }  // namespace util

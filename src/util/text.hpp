@@ -25,7 +25,5 @@ bool is_blank(std::string_view text);
 bool valid_utf8(std::string_view text);
 // Invalid sequences are replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view text);
-// The first `count` characters (code points), not bytes.
-std::string first_chars(std::string_view text, std::size_t count);
 
 }  // namespace util

@@ -20,18 +20,18 @@ void press(TestApp& t, Action action) {
 TEST(AppNew, StartsFromItsInputs) {
   TestApp t([] {
     TestAppOptions o;
-    o.adjust = [](app::AppInputs& in) {
-      in.resolved.default_view = ViewId::Chart;
+    o.adjust = [](app::AppSetup& in) {
+      in.resolved.default_view = views::ViewId::Chart;
       in.resolved.news_scope = config::NewsScope::Market;
       in.resolved.chart.style = config::ChartStyle::Line;
       in.resolved.chart.rsi = false;
-      in.initial_period = Period{Range::D5, Interval::M15};
+      in.period = Period{Range::D5, Interval::M15};
     };
     return o;
   }());
   const auto& a = *t.app;
   EXPECT_EQ(a.symbols, (std::vector<std::string>{"AAPL", "MSFT", "NVDA"}));
-  EXPECT_EQ(a.view, ViewId::Chart);
+  EXPECT_EQ(a.view, views::ViewId::Chart);
   EXPECT_EQ(a.scope, config::NewsScope::Market);
   EXPECT_TRUE(a.line_chart);
   EXPECT_TRUE(a.show_sma);
@@ -74,13 +74,13 @@ TEST(Presets, StepThroughTheListAndTellThePoller) {
   for (const auto& c : cases) {
     TestApp t([&] {
       TestAppOptions o;
-      o.adjust = [&](app::AppInputs& in) {
+      o.adjust = [&](app::AppSetup& in) {
         in.resolved.chart.presets = list;
-        in.initial_period = c.current;
+        in.period = c.current;
       };
       return o;
     }());
-    t.app->view = ViewId::Table;  // works in every view
+    t.app->view = views::ViewId::Table;  // works in every view
     press(t, c.action);
     EXPECT_EQ((Period{t.app->range, t.app->interval}), c.expected) << c.name;
     EXPECT_EQ(t.app->period->read(), c.expected) << c.name;
@@ -91,7 +91,7 @@ TEST(Presets, StepThroughTheListAndTellThePoller) {
 TEST(Themes, StepKeepsBordersAndTheFilesOverrides) {
   TestApp t([] {
     TestAppOptions o;
-    o.adjust = [](app::AppInputs& in) {
+    o.adjust = [](app::AppSetup& in) {
       in.config.theme = std::map<std::string, std::string>{{"up", "#010203"}};
       in.resolved.theme.borders = Borders::Plain;
     };
@@ -125,7 +125,7 @@ TEST(Refresh, WakesThePollerAndDropsOnlyTheActiveFeed) {
 
 TEST(Refresh, WithoutAFeedOnScreenOnlyWakes) {
   TestApp t;
-  t.app->view = ViewId::Table;
+  t.app->view = views::ViewId::Table;
   t.deliver(testing_support::feed_page("AAPL", {"a"}, std::nullopt, 7));
   t.app->manual_refresh();
   EXPECT_TRUE(t.woken());

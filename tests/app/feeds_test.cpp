@@ -62,17 +62,17 @@ TEST(AutomaticRequest, OnePerFeedUntilItIsAnswered) {
 TEST(AutomaticRequest, TheCommandFollowsTheFeedOnScreen) {
   struct Case {
     const char* name;
-    ViewId view;
+    views::ViewId view;
     config::NewsScope scope;
     Cmd expected;
     std::string key;
   };
   const Case cases[] = {
-      {"ticker", ViewId::News, config::NewsScope::Ticker, News{"MSFT", std::nullopt, 7}, "MSFT"},
-      {"market", ViewId::Split, config::NewsScope::Market, News{std::nullopt, std::nullopt, 7},
+      {"ticker", views::ViewId::News, config::NewsScope::Ticker, News{"MSFT", std::nullopt, 7}, "MSFT"},
+      {"market", views::ViewId::Split, config::NewsScope::Market, News{std::nullopt, std::nullopt, 7},
        "*"},
-      {"trending", ViewId::News, config::NewsScope::Trending, Trending{}, "~trending"},
-      {"insider", ViewId::Insider, config::NewsScope::Trending, Insider{"MSFT", std::nullopt, 4},
+      {"trending", views::ViewId::News, config::NewsScope::Trending, Trending{}, "~trending"},
+      {"insider", views::ViewId::Insider, config::NewsScope::Trending, Insider{"MSFT", std::nullopt, 4},
        "ins:MSFT"},
   };
   for (const auto& c : cases) {
@@ -101,7 +101,7 @@ TEST(AutomaticRequest, NothingWhenAnyPreconditionFails) {
          a.symbols.clear();
          a.scope = config::NewsScope::Market;
        }},
-      {"a view without feed", [](app::App& a) { a.view = ViewId::Chart; }},
+      {"a view without feed", [](app::App& a) { a.view = views::ViewId::Chart; }},
   };
   for (const auto& c : cases) {
     TestApp t;
@@ -132,7 +132,7 @@ TEST(AutomaticRequest, FailedFeedWaitsForRefresh) {
 
 TEST(AutomaticRequest, StaleFeedReloadsOnlyAtTheTop) {
   TestApp t;
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   step(t);
   t.deliver(feed_page("AAPL", {"a", "b"}, std::nullopt, 7));
   t.app->article = 1;
@@ -151,10 +151,10 @@ TEST(AutomaticRequest, StaleFeedReloadsOnlyAtTheTop) {
 TEST(MinScore, RaisingItResetsTheSelectionAndReloadsOnce) {
   TestApp t([] {
     testing_support::TestAppOptions o;
-    o.adjust = [](app::AppInputs& in) { in.resolved.news_min_score = 5; };
+    o.adjust = [](app::AppSetup& in) { in.resolved.news_min_score = 5; };
     return o;
   }());
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 5}}));
   t.deliver(feed_page("AAPL", {"a", "b", "c"}, std::nullopt, 5));
   t.app->article = 2;
@@ -182,11 +182,11 @@ TEST(MinScore, StaysWithinOneToTen) {
 
 TEST(MinScore, InsiderViewAdjustsTheInsiderScore) {
   TestApp t;
-  t.app->view = ViewId::Insider;
+  t.app->view = views::ViewId::Insider;
   press(t, Action::ScoreDown);
   EXPECT_EQ(t.app->insider_min_score, 3);
   EXPECT_EQ(t.app->news_min_score, 7);
-  t.app->view = ViewId::Table;
+  t.app->view = views::ViewId::Table;
   press(t, Action::ScoreDown);
   EXPECT_EQ(t.app->insider_min_score, 3) << "a view without feed ignores score keys";
   EXPECT_EQ(t.app->news_min_score, 7);
@@ -204,7 +204,7 @@ TEST(MinScore, TrendingIgnoresTheMinimum) {
 
 TEST(Seen, FirstPageIsSeenAndARefreshMarksOnlyTheNewArticles) {
   TestApp t;
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   step(t);
   t.deliver(feed_page("AAPL", {"a", "b", "c"}, std::nullopt, 7));
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{});
@@ -245,7 +245,7 @@ TEST(Seen, UnseenRules) {
 
 TEST(Paging, DownAtTheEndAsksForTheNextPageOnce) {
   TestApp t;
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   step(t);
   t.deliver(feed_page("AAPL", {"a", "b"}, "c1", 7));
   press(t, Action::Down);
@@ -269,13 +269,13 @@ TEST(Paging, DownAtTheEndAsksForTheNextPageOnce) {
 
 TEST(Paging, MarketAndInsiderPages) {
   TestApp t;
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   t.app->scope = config::NewsScope::Market;
   t.deliver(feed_page("*", {"a"}, "m1", 7));
   press(t, Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{News{std::nullopt, "m1", 7}}));
 
-  t.app->view = ViewId::Insider;
+  t.app->view = views::ViewId::Insider;
   t.deliver(feed_page("ins:AAPL", {"f"}, "i1", 4));
   press(t, Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{Insider{"AAPL", "i1", 4}}));
@@ -291,7 +291,7 @@ TEST(Paging, SplitViewNeverPages) {
 
 TEST(Paging, ErrorsWithAndWithoutTheLimit) {
   TestApp t;
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   t.deliver(feed_page("AAPL", {"a"}, "c1", 7));
   press(t, Action::Down);
   t.sent();
@@ -315,7 +315,7 @@ TEST(Paging, ErrorsWithAndWithoutTheLimit) {
 
 TEST(Paging, PageAfterARefreshBecomesTheFirstPage) {
   TestApp t;
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   t.deliver(feed_page("AAPL", {"a"}, "c1", 7));
   press(t, Action::Down);
   press(t, Action::Refresh);

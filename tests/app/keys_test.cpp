@@ -17,7 +17,7 @@ using testing_support::TestApp;
 using Kind = tui::KeyCode::Kind;
 
 struct Snapshot {
-  ViewId view;
+  views::ViewId view;
   std::size_t selected;
   std::size_t article;
   std::uint16_t detail_scroll;
@@ -57,7 +57,7 @@ struct KeyCase {
   std::function<void(Snapshot&)> expect;
 };
 
-void view(TestApp& t, ViewId id) { t.app->view = id; }
+void view(TestApp& t, views::ViewId id) { t.app->view = id; }
 
 // A stored news feed for the selected symbol with `count` articles.
 void with_articles(TestApp& t, std::size_t count) {
@@ -70,16 +70,16 @@ const KeyCase kCases[] = {
     {"digit 5 opens Insider",
      nullptr,
      {char_key(U'5')},
-     [](Snapshot& s) { s.view = ViewId::Insider; }},
+     [](Snapshot& s) { s.view = views::ViewId::Insider; }},
     {"digit 6 is ignored", nullptr, {char_key(U'6')}, nullptr},
     {"digit 9 is ignored", nullptr, {char_key(U'9')}, nullptr},
     {"digit with a modifier still switches",
      nullptr,
      {char_key(U'3', tui::KeyModifiers::Alt)},
-     [](Snapshot& s) { s.view = ViewId::Table; }},
+     [](Snapshot& s) { s.view = views::ViewId::Table; }},
     {"the current view's digit keeps the article",
      [](TestApp& t) {
-       view(t, ViewId::News);
+       view(t, views::ViewId::News);
        t.app->article = 3;
        t.app->detail_scroll = 4;
      },
@@ -87,13 +87,13 @@ const KeyCase kCases[] = {
      nullptr},
     {"another view's digit resets article and detail",
      [](TestApp& t) {
-       view(t, ViewId::News);
+       view(t, views::ViewId::News);
        t.app->article = 3;
        t.app->detail_scroll = 4;
      },
      {char_key(U'1')},
      [](Snapshot& s) {
-       s.view = ViewId::Split;
+       s.view = views::ViewId::Split;
        s.article = 0;
        s.detail_scroll = 0;
      }},
@@ -103,13 +103,13 @@ const KeyCase kCases[] = {
                     tui::KeyEventKind::Release}},
      nullptr},
     {"next_view wraps from Insider to Split",
-     [](TestApp& t) { view(t, ViewId::Insider); },
+     [](TestApp& t) { view(t, views::ViewId::Insider); },
      {Action::NextView},
-     [](Snapshot& s) { s.view = ViewId::Split; }},
+     [](Snapshot& s) { s.view = views::ViewId::Split; }},
     {"prev_view wraps from Split to Insider",
      nullptr,
      {Action::PrevView},
-     [](Snapshot& s) { s.view = ViewId::Insider; }},
+     [](Snapshot& s) { s.view = views::ViewId::Insider; }},
     {"Esc in the main mode quits",
      nullptr,
      {named_key(Kind::Esc)},
@@ -159,7 +159,7 @@ const KeyCase kCases[] = {
      [](Snapshot& s) { s.running = false; }},
     {"the card ignores next_view",
      [](TestApp& t) {
-       view(t, ViewId::News);
+       view(t, views::ViewId::News);
        with_articles(t, 2);
        t.app->card_open = true;
      },
@@ -167,7 +167,7 @@ const KeyCase kCases[] = {
      nullptr},
     {"the card scrolls, and Esc closes it with scroll 0",
      [](TestApp& t) {
-       view(t, ViewId::News);
+       view(t, views::ViewId::News);
        with_articles(t, 2);
      },
      {Action::Card, Action::PageDown, Action::Down},
@@ -177,13 +177,13 @@ const KeyCase kCases[] = {
      }},
     {"Esc closes the card",
      [](TestApp& t) {
-       view(t, ViewId::News);
+       view(t, views::ViewId::News);
        with_articles(t, 2);
      },
      {Action::Card, Action::Down, named_key(Kind::Esc)},
      nullptr},
     {"card needs a visible article",
-     [](TestApp& t) { view(t, ViewId::News); },
+     [](TestApp& t) { view(t, views::ViewId::News); },
      {Action::Card},
      nullptr},
     {"card is for article views only",
@@ -192,19 +192,19 @@ const KeyCase kCases[] = {
      nullptr},
     {"down on the last row stays",
      [](TestApp& t) {
-       view(t, ViewId::Table);
+       view(t, views::ViewId::Table);
        t.app->selected = 2;
      },
      {Action::Down},
      nullptr},
-    {"up on row 0 stays", [](TestApp& t) { view(t, ViewId::Table); }, {Action::Up}, nullptr},
+    {"up on row 0 stays", [](TestApp& t) { view(t, views::ViewId::Table); }, {Action::Up}, nullptr},
     {"Split moves the watchlist, not the article",
      [](TestApp& t) { t.app->article = 4; },
      {Action::Down, Action::Down},
      [](Snapshot& s) { s.selected = 2; }},
     {"News moves the article and resets the detail",
      [](TestApp& t) {
-       view(t, ViewId::News);
+       view(t, views::ViewId::News);
        with_articles(t, 3);
        t.app->detail_scroll = 5;
      },
@@ -215,7 +215,7 @@ const KeyCase kCases[] = {
      }},
     {"right picks the next symbol in an article view",
      [](TestApp& t) {
-       view(t, ViewId::News);
+       view(t, views::ViewId::News);
        t.app->article = 2;
      },
      {Action::Right, Action::Right, Action::Right},
@@ -224,11 +224,11 @@ const KeyCase kCases[] = {
        s.article = 0;
      }},
     {"left and right do nothing in the Table view",
-     [](TestApp& t) { view(t, ViewId::Table); },
+     [](TestApp& t) { view(t, views::ViewId::Table); },
      {Action::Right},
      nullptr},
     {"page_down scrolls the News detail",
-     [](TestApp& t) { view(t, ViewId::News); },
+     [](TestApp& t) { view(t, views::ViewId::News); },
      {Action::PageDown, Action::PageDown, Action::PageUp},
      [](Snapshot& s) { s.detail_scroll = 10; }},
     {"page_down outside News does nothing", nullptr, {Action::PageDown}, nullptr},
@@ -241,23 +241,23 @@ const KeyCase kCases[] = {
      {Action::CycleScope, Action::CycleScope, Action::CycleScope},
      nullptr},
     {"cycle_scope is not for Insider",
-     [](TestApp& t) { view(t, ViewId::Insider); },
+     [](TestApp& t) { view(t, views::ViewId::Insider); },
      {Action::CycleScope},
      nullptr},
     {"cycle_layout in News",
-     [](TestApp& t) { view(t, ViewId::News); },
+     [](TestApp& t) { view(t, views::ViewId::News); },
      {Action::CycleLayout},
      [](Snapshot& s) { s.layout = config::NewsLayout::Stacked; }},
     {"cycle_layout in Split does nothing", nullptr, {Action::CycleLayout}, nullptr},
     {"chart_style and toggle_sma with a chart panel",
-     [](TestApp& t) { view(t, ViewId::Chart); },
+     [](TestApp& t) { view(t, views::ViewId::Chart); },
      {Action::ChartStyle, Action::ToggleSma},
      [](Snapshot& s) {
        s.line_chart = !s.line_chart;
        s.show_sma = !s.show_sma;
      }},
     {"chart keys without a chart panel do nothing",
-     [](TestApp& t) { view(t, ViewId::Table); },
+     [](TestApp& t) { view(t, views::ViewId::Table); },
      {Action::ChartStyle, Action::ToggleSma},
      nullptr},
 };

@@ -34,7 +34,7 @@ TEST(ArticleUrl, TagsTheLinkOnce) {
       {"", "?utm_source=ostrel-tui"},
   };
   TestApp t;
-  t.app->view = ViewId::Insider;
+  t.app->view = views::ViewId::Insider;
   for (const auto& c : cases) {
     EXPECT_EQ(t.app->article_url(make_article("u", "Title", c.url)), c.expected) << c.url;
   }
@@ -47,16 +47,16 @@ TEST(ArticleUrl, NewsViewPrefersTheServicesPageUnlessOriginalIsConfigured) {
   const auto service_page = article.ostrel_url();
   ASSERT_TRUE(service_page.has_value());
 
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   EXPECT_EQ(t.app->article_url(article), *service_page + "?utm_source=ostrel-tui");
   t.app->config.news_open = "original";
   EXPECT_EQ(t.app->article_url(article), "https://pub.example/story?utm_source=ostrel-tui");
   t.app->config.news_open = "ostrel";
-  t.app->view = ViewId::Insider;
+  t.app->view = views::ViewId::Insider;
   EXPECT_EQ(t.app->article_url(article), "https://pub.example/story?utm_source=ostrel-tui")
       << "only the News view links to the service";
 
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   article.original.time_published = "yesterday";
   EXPECT_EQ(t.app->article_url(article), "https://pub.example/story?utm_source=ostrel-tui")
       << "no service page without a valid time";
@@ -69,7 +69,7 @@ TEST(OpenAction, OpensTheSelectedArticleInArticleViewsAndTheCard) {
   t.app->handle_key(open);
   EXPECT_TRUE(t.opened.empty()) << "Split does not navigate articles";
 
-  t.app->view = ViewId::News;
+  t.app->view = views::ViewId::News;
   t.app->article = 1;
   t.app->handle_key(open);
   t.app->card_open = true;

@@ -39,7 +39,7 @@ TEST(ConfigResolve, EmptyFileGivesEveryDefaultSilently) {
   EXPECT_TRUE(r.chart.rsi);
   EXPECT_EQ(r.keymap, Keymap::defaults());
   EXPECT_EQ(r.ttl, std::chrono::seconds(300));
-  EXPECT_EQ(r.default_view, ViewId::Split);
+  EXPECT_EQ(r.default_view, views::ViewId::Split);
   EXPECT_EQ(r.news_layout, config::NewsLayout::Side);
   EXPECT_EQ(r.news_scope, config::NewsScope::Ticker);
   EXPECT_EQ(r.news_min_score, 7);
@@ -74,7 +74,7 @@ presets = [["1Y", "1D"], ["1d", "1m"], ["1y", "1d"]]
 preset = "Nord"
 )");
   EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
-  EXPECT_EQ(r.default_view, ViewId::Chart);
+  EXPECT_EQ(r.default_view, views::ViewId::Chart);
   EXPECT_EQ(r.news_layout, config::NewsLayout::Stacked);
   EXPECT_EQ(r.news_scope, config::NewsScope::Trending);
   EXPECT_EQ(r.theme.borders, Borders::Plain);
@@ -112,7 +112,7 @@ TEST(ConfigResolve, EveryWarningText) {
        [](const auto& r) {
          EXPECT_EQ(r.news_min_score, 7);
          EXPECT_EQ(r.insider_min_score, 4);
-         EXPECT_EQ(r.default_view, ViewId::Split);
+         EXPECT_EQ(r.default_view, views::ViewId::Split);
        }},
       {"[ui]\ninsider_min_score = 11",
        {"[ui] insider_min_score: 11 is outside 1..=10, keeping 4"},
@@ -123,7 +123,7 @@ TEST(ConfigResolve, EveryWarningText) {
       {"[ui]\ndefault_view = \"Graph\"",
        {"[ui] default_view: unknown \"Graph\" (one of split, news, table, chart, insider), keeping "
         "split"},
-       [](const auto& r) { EXPECT_EQ(r.default_view, ViewId::Split); }},
+       [](const auto& r) { EXPECT_EQ(r.default_view, views::ViewId::Split); }},
       {"[ui]\nnews_layout = \"Grid\"",
        {"[ui] news_layout: unknown \"grid\" (side or stacked), keeping side"},
        [](const auto& r) { EXPECT_EQ(r.news_layout, config::NewsLayout::Side); }},

@@ -53,7 +53,7 @@ inline tui::Buffer draw_screen(app::App& app, int width, int height) {
   return buf;
 }
 
-inline tui::Buffer render_view(ViewId id, app::App& app, int width, int height) {
+inline tui::Buffer render_view(views::ViewId id, app::App& app, int width, int height) {
   tui::Buffer buf(tui::Rect{0, 0, width, height});
   tui::Frame frame(buf);
   ui::view(id).render(frame, buf.area(), app);

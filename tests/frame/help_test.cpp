@@ -50,6 +50,16 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
   EXPECT_EQ(line_text(lines[34]), " T          previous range and interval preset     prev_preset");
 }
 
+TEST(HelpLines, EveryActionOnceAndNothingElseBound) {
+  std::array<int, ACTION_COUNT> listed{};
+  for (const ui::help::Entry& entry : ui::help::HELP) {
+    if (entry.kind == ui::help::Entry::Kind::Bound) ++listed[static_cast<std::size_t>(entry.action)];
+  }
+  for (Action action : ALL_ACTIONS) {
+    EXPECT_EQ(listed[static_cast<std::size_t>(action)], 1) << action_name(action);
+  }
+}
+
 struct HelpWindow : ::testing::Test {
   TestApp t;
   app::App& app = *t.app;
@@ -108,8 +118,8 @@ TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
   // nothing and the header and footer keep what fits.
   app.help_open = true;
   app.settings.open = true;
-  for (std::size_t v = 0; v < VIEW_COUNT; ++v) {
-    app.view = static_cast<ViewId>(v);
+  for (std::size_t v = 0; v < views::VIEW_COUNT; ++v) {
+    app.view = static_cast<views::ViewId>(v);
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {5, 3}, {20, 2}}) {
       const auto buf = draw_screen(app, w, h);
       if (w == 20) {

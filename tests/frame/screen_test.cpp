@@ -62,7 +62,7 @@ TEST_F(ScreenFixture, HeaderAfterAnUpdateWithAKey) {
   env.set("TZ", "UTC");
   tzset();
   app.news_enabled = true;
-  app.view = ViewId::Chart;
+  app.view = views::ViewId::Chart;
   app.interval = market::Interval::D1;
   app.last_update = std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
   const auto buf = draw_screen(app, 160, 10);
@@ -75,22 +75,22 @@ TEST_F(ScreenFixture, HeaderAfterAnUpdateWithAKey) {
 
 TEST_F(ScreenFixture, FooterShowsEachViewsHintsWithTheLiveKeyMap) {
   struct Case {
-    ViewId view;
+    views::ViewId view;
     std::string footer;
   };
   const std::vector<Case> defaults{
-      {ViewId::Split,
+      {views::ViewId::Split,
        " q quit · tab/1-9 view · ↑↓ select · f scope · c/m/i chart · t interval · r refresh"
        " · s settings · ? help"},
-      {ViewId::News,
+      {views::ViewId::News,
        " q quit · ↑↓ article · ←→ ticker · ⏎ open · v card · x layout · f scope · +- score"
        " · r refresh · ? help"},
-      {ViewId::Table,
+      {views::ViewId::Table,
        " q quit · tab/1-9 view · ↑↓ select · t interval · r refresh · s settings · ? help"},
-      {ViewId::Chart,
+      {views::ViewId::Chart,
        " q quit · tab/1-9 view · ↑↓ select · c style · m sma · i rsi · t interval · r refresh"
        " · s settings · ? help"},
-      {ViewId::Insider,
+      {views::ViewId::Insider,
        " q quit · 1-9 view · ↑↓ article · ←→ ticker · ⏎ open · v card · +- size · r refresh"
        " · s settings · ? help"},
   };
@@ -105,7 +105,7 @@ TEST_F(ScreenFixture, FooterShowsEachViewsHintsWithTheLiveKeyMap) {
   app.keymap.set_keys(Action::Up, {KeyCombo::character('w')});
   app.keymap.set_keys(Action::Down, {KeyCombo::character('z')});
   app.keymap.set_keys(Action::ToggleRsi, {KeyCombo::function(4)});
-  app.view = ViewId::Split;
+  app.view = views::ViewId::Split;
   EXPECT_EQ(trimmed_row(draw_screen(app, 160, 10), 9),
             " x quit · tab/1-9 view · w/z select · f scope · c/m/f4 chart · t interval"
             " · r refresh · s settings · ? help");
@@ -121,8 +121,8 @@ TEST_F(ScreenFixture, OverlaysTakeTheFooter) {
 }
 
 TEST_F(ScreenFixture, FooterAppendsOneErrorCutTo120Characters) {
-  app.view = ViewId::Table;
-  const std::string hints = footer_line(ui::view(ViewId::Table).hints(), app.keymap);
+  app.view = views::ViewId::Table;
+  const std::string hints = footer_line(ui::view(views::ViewId::Table).hints(), app.keymap);
   app.symbol_errors["MSFT"] = "HTTP 500: " + std::string(300, 'x');
   auto buf = draw_screen(app, 300, 10);
   const int at = column_of(buf, 9, "  MSFT: HTTP 500: xxx");
@@ -144,12 +144,12 @@ TEST_F(ScreenFixture, FooterAppendsOneErrorCutTo120Characters) {
 
 TEST_F(ScreenFixture, SplitDropsTheNewsPanelBelowSixteenLines) {
   app.news_enabled = false;  // the panel shows its key text
-  auto buf = frame_test::render_view(ViewId::Split, app, 100, 12);
+  auto buf = frame_test::render_view(views::ViewId::Split, app, 100, 12);
   EXPECT_EQ(text_at(buf, 0, 11, 1), "└");  // the watchlist takes the whole height
   EXPECT_EQ(text_at(buf, 45, 0, 1), "┌");  // the chart the right 55 %
   EXPECT_EQ(text_at(buf, 44, 0, 1), "┐");
 
-  buf = frame_test::render_view(ViewId::Split, app, 100, 16);
+  buf = frame_test::render_view(views::ViewId::Split, app, 100, 16);
   EXPECT_EQ(text_at(buf, 0, 7, 1), "└");
   EXPECT_EQ(text_at(buf, 0, 8, 1), "┌");  // the news panel under both
   EXPECT_EQ(text_at(buf, 99, 8, 1), "┐");
@@ -158,27 +158,35 @@ TEST_F(ScreenFixture, SplitDropsTheNewsPanelBelowSixteenLines) {
 
 TEST(Views, AnswersInTabOrder) {
   struct Answers {
-    ViewId id;
+    views::ViewId id;
     std::string_view title;
-    std::optional<app::FeedKind> feed;
+    std::optional<views::FeedKind> feed;
     bool articles;
     bool chart;
+    bool detail_pane;
+    bool layout;
+    bool service_links;
   };
   const std::array<Answers, 5> expected{{
-      {ViewId::Split, "Split", app::FeedKind::News, false, true},
-      {ViewId::News, "News", app::FeedKind::News, true, false},
-      {ViewId::Table, "Table", std::nullopt, false, false},
-      {ViewId::Chart, "Chart", std::nullopt, false, true},
-      {ViewId::Insider, "Insider", app::FeedKind::Insider, true, false},
+      {views::ViewId::Split, "Split", views::FeedKind::News, false, true, false, false, false},
+      {views::ViewId::News, "News", views::FeedKind::News, true, false, true, true, true},
+      {views::ViewId::Table, "Table", std::nullopt, false, false, false, false, false},
+      {views::ViewId::Chart, "Chart", std::nullopt, false, true, false, false, false},
+      {views::ViewId::Insider, "Insider", views::FeedKind::Insider, true, false, false, false,
+       false},
   }};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const ui::View& v = *ui::VIEWS[i];
     SCOPED_TRACE(expected[i].title);
     EXPECT_EQ(v.id(), expected[i].id);
     EXPECT_EQ(v.title(), expected[i].title);
-    EXPECT_EQ(v.feed_shown(), expected[i].feed);
-    EXPECT_EQ(v.navigates_articles(), expected[i].articles);
-    EXPECT_EQ(v.has_chart_panel(), expected[i].chart);
+    const views::ViewTraits& traits = views::traits(v.id());
+    EXPECT_EQ(traits.feed, expected[i].feed);
+    EXPECT_EQ(traits.navigates_articles, expected[i].articles);
+    EXPECT_EQ(traits.chart_panel, expected[i].chart);
+    EXPECT_EQ(traits.detail_pane, expected[i].detail_pane);
+    EXPECT_EQ(traits.news_layout, expected[i].layout);
+    EXPECT_EQ(traits.service_links, expected[i].service_links);
   }
 }
 

@@ -66,7 +66,7 @@ struct TableFixture : ::testing::Test {
 
   TableFixture() { app.theme = theme; }
   tui::Buffer render(int width, int height = 8) {
-    return frame_test::render_view(ViewId::Table, app, width, height);
+    return frame_test::render_view(views::ViewId::Table, app, width, height);
   }
 };
 

@@ -230,7 +230,7 @@ class FullCardTest : public ::testing::Test {
  protected:
   FullCardTest() {
     app().theme = kTheme;
-    app().view = ViewId::News;
+    app().view = views::ViewId::News;
     app::feeds::FeedBundle bundle;
     bundle.articles = numbered_articles(3);
     app().feeds["AAPL"] = std::move(bundle);

@@ -147,7 +147,7 @@ class InsiderViewTest : public ::testing::Test {
  protected:
   InsiderViewTest() {
     app().theme = kTheme;
-    app().view = ViewId::Insider;
+    app().view = views::ViewId::Insider;
   }
   app::App& app() { return *t.app; }
   app::feeds::FeedBundle& store(std::vector<ostrel::Article> articles) {

@@ -15,7 +15,7 @@ class NewsViewTest : public ::testing::Test {
  protected:
   NewsViewTest() {
     app().theme = distinct_theme();
-    app().view = ViewId::News;
+    app().view = views::ViewId::News;
   }
 
   app::App& app() { return *t.app; }

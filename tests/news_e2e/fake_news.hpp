@@ -118,7 +118,7 @@ class FakeNews {
 // launch().
 class NewsE2e : public ::testing::Test {
  protected:
-  void launch(std::vector<std::string> symbols, ViewId view) {
+  void launch(std::vector<std::string> symbols, views::ViewId view) {
     service.start();
     env.set("OSTREL_API_URL", service.url()).set("no_proxy", "127.0.0.1,localhost");
     testing_support::TestAppOptions options;

@@ -35,7 +35,7 @@ class NewsFeedE2e : public NewsE2e {
 
 TEST_F(NewsFeedE2e, FirstPageThenOlderPagesUntilThePlanLimit) {
   serve_aapl_pages();
-  launch({"AAPL"}, ViewId::News);
+  launch({"AAPL"}, views::ViewId::News);
 
   auto screen = pass_until([&] { return articles("AAPL") == 20; });
   EXPECT_TRUE(shows(screen, " 7d sentiment  ▲ 12 bullish · 5 neutral · ▼ 3 bearish  (20 scored)"))
@@ -94,7 +94,7 @@ TEST_F(NewsFeedE2e, FailedFeedWaitsForRefresh) {
                 [](const httplib::Request&, httplib::Response& res) {
                   FakeNews::reply(res, 500, json{{"message", "down"}});
                 });
-  launch({"MSFT"}, ViewId::News);
+  launch({"MSFT"}, views::ViewId::News);
 
   auto screen = pass_until([&] { return app().feed_errors.contains("MSFT"); });
   EXPECT_TRUE(shows(screen, "  Ostrel rate limit hit, retry in 12s (Free tier: 20/min, 100/day)"))
@@ -118,11 +118,40 @@ TEST_F(NewsFeedE2e, InvalidKeyShowsInTheSplitPanel) {
   service.route("/api/news/", [](const httplib::Request&, httplib::Response& res) {
     FakeNews::reply(res, 401, json{{"detail", "bad key"}});
   });
-  launch({"AAPL"}, ViewId::Split);
+  launch({"AAPL"}, views::ViewId::Split);
   const auto screen = pass_until([&] { return app().feed_errors.contains("AAPL"); });
   EXPECT_TRUE(
       shows(screen, "  invalid Ostrel API key, press s to update it (free keys: ostrel.io)"))
       << dump(screen);
+}
+
+// The worker files each page under the key that the view on screen reads, whatever the scope:
+// a page that landed elsewhere would leave the view at "loading…" for good.
+TEST_F(NewsFeedE2e, EveryScopeLandsWhereTheNewsViewReads) {
+  service.route("/api/news/", [](const httplib::Request& req, httplib::Response& res) {
+    const std::string prefix = req.has_param("symbol") ? "Ticker" : "Market";
+    FakeNews::reply(res, 200, page_json(prefix, 0, 3, std::nullopt));
+  });
+  service.route("/api/news/trending/", [](const httplib::Request&, httplib::Response& res) {
+    FakeNews::reply(res, 200, page_json("Trending", 0, 3, std::nullopt));
+  });
+  service.route("/api/symbols/AAPL/sentiment-summary/",
+                [](const httplib::Request&, httplib::Response& res) {
+                  FakeNews::reply(res, 200, kSentiment);
+                });
+  launch({"AAPL"}, views::ViewId::News);
+
+  const std::pair<config::NewsScope, std::string> scopes[] = {
+      {config::NewsScope::Ticker, "Ticker story 0"},
+      {config::NewsScope::Market, "Market story 0"},
+      {config::NewsScope::Trending, "Trending story 0"},
+  };
+  for (const auto& [scope, first_title] : scopes) {
+    SCOPED_TRACE(first_title);
+    app().scope = scope;
+    const auto screen = pass_until([&] { return shows(pass(), first_title); });
+    EXPECT_TRUE(shows(screen, first_title)) << dump(screen);
+  }
 }
 
 TEST_F(NewsFeedE2e, InsiderFilingsWithTheirSummary) {
@@ -146,7 +175,7 @@ TEST_F(NewsFeedE2e, InsiderFilingsWithTheirSummary) {
                                        {"pct_10b5_1", 50},
                                        {"top_insiders", {{{"name", "Tim"}, {"title", "CEO"}}}}});
                 });
-  launch({"AAPL"}, ViewId::Insider);
+  launch({"AAPL"}, views::ViewId::Insider);
 
   const auto screen = pass_until([&] { return articles("ins:AAPL") == 2; });
   EXPECT_TRUE(

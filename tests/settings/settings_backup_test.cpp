@@ -77,7 +77,7 @@ TEST_F(UnusableFile, UsableOrMissingFilesLeaveNoBackup) {
 }
 
 TEST(AppNew, TakesOverThatTheFileWasUnusable) {
-  testing_support::TestApp t({.adjust = [](app::AppInputs& in) { in.config_unusable = true; }});
+  testing_support::TestApp t({.adjust = [](app::AppSetup& in) { in.config_unusable = true; }});
   EXPECT_TRUE(t.app->config_unusable);
 }
 

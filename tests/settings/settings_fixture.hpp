@@ -68,7 +68,7 @@ class SettingsScreen : public testing::Test {
     }
     config_path = fs::path(dir.path()) / "ostrel-tui" / "config.toml";
     auto adjust = options.adjust;
-    options.adjust = [this, adjust](app::AppInputs& inputs) {
+    options.adjust = [this, adjust](app::AppSetup& inputs) {
       inputs.config_path = config_path;
       if (adjust) adjust(inputs);
     };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/wiring.hpp"
 #include "async/notify.hpp"
 #include "config/config.hpp"
 #include "source/source.hpp"
@@ -17,33 +18,21 @@ constexpr auto kStart = std::chrono::hours(24 * 365);
 
 TestApp::TestApp(TestAppOptions options)
     : runtime(std::make_unique<async::Runtime>(2)), clock(app::Instant(kStart)) {
-  auto [event_tx, event_rx] = async::make_channel<poller::SourceEvent>(runtime->executor());
-  auto [cmd_tx, cmd_rx] = async::make_channel<ostrel::Cmd>(runtime->executor());
-  events.emplace(std::move(event_tx));
-  commands.emplace(std::move(cmd_rx));
-  wake = std::make_shared<async::Notify>(runtime->executor());
-
   auto source = source::make_source("yahoo", config::Config{});
-  const market::Period period{};
-  app::AppInputs inputs{
-      .config = {},
-      .config_path = std::nullopt,
-      .resolved = {},
+  app::AppSetup setup{
       .symbols = std::move(options.symbols),
-      .source = std::make_shared<SourceHolder>(source ? *source : nullptr),
+      .source = source ? *source : nullptr,
       .source_name = "yahoo",
-      .period = std::make_shared<PeriodHolder>(period),
-      .initial_period = period,
-      .every = std::make_shared<EveryHolder>(std::chrono::seconds(15)),
-      .events = std::move(event_rx),
-      .wake = wake,
-      .cmd_tx = std::move(cmd_tx),
       .news_enabled = options.news_enabled,
       .open_settings = options.open_settings,
   };
-  if (options.adjust) options.adjust(inputs);
+  if (options.adjust) options.adjust(setup);
 
-  app = std::make_unique<app::App>(std::move(inputs));
+  auto wired = app::wire_app(runtime->executor(), std::move(setup));
+  app = std::move(wired.app);
+  events.emplace(std::move(wired.events));
+  commands.emplace(std::move(wired.commands));
+  wake = app->wake;
   app->now = [this] { return clock; };
   app->opener = [this](const std::string& link) { opened.push_back(link); };
 }

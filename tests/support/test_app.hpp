@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/wiring.hpp"
 #include "async/runtime.hpp"
 #include "events/source_event.hpp"
 #include "keymap/keymap.hpp"
@@ -31,7 +32,7 @@ struct TestAppOptions {
   bool news_enabled = true;
   bool open_settings = false;
   // Last word on what App::new gets (config, resolved settings, period ...).
-  std::function<void(app::AppInputs&)> adjust;
+  std::function<void(app::AppSetup&)> adjust;
 };
 
 class TestApp {

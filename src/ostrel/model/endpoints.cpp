@@ -1,18 +1,14 @@
 #include "ostrel/model/endpoints.hpp"
 
-#include <cstdlib>
-
+#include "config/env.hpp"
 #include "net/http.hpp"
-#include "util/text.hpp"
 
 namespace ostrel {
 
 std::string site_origin() { return "https://" + std::string(SITE_HOST); }
 
 std::string api_base_url() {
-  const char* value = std::getenv(API_URL_ENV);
-  if (value != nullptr && !util::is_blank(value)) return value;
-  return std::string(API_ORIGIN);
+  return config::env_setting(API_URL_ENV).value_or(std::string(API_ORIGIN));
 }
 
 // The symbol is one path segment whatever it holds ("BRK/B" must not open a new one).
