@@ -14,7 +14,7 @@
 // stretched to 1950 bars; the real Finnhub quote; the news service's page fixture stretched to
 // 50 articles.
 //
-// yahoo-decode-bench [--rounds N] [--ms MILLISECONDS_PER_TURN]
+// yahoo-decode-bench [--rounds N] [--ms CPU_MILLISECONDS_PER_TURN] [--only TEXT]
 #include <fmt/format.h>
 #include <simdjson.h>
 
@@ -192,15 +192,18 @@ double thread_ns() {
   return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// Runs `decode` for at least `ms` milliseconds of CPU time; nanoseconds per decode.
+// Runs `decode` for at least `ms` milliseconds of CPU time; nanoseconds per decode. Reading the
+// thread's clock is a system call, so it is read once per millisecond or so of decoding, not per
+// decode.
 double time_turn(const std::function<void()>& decode, double ms) {
-  std::size_t n = 0;
+  std::size_t n = 0, batch = 1;
   const double start = thread_ns();
   double now = start;
   do {
-    for (int i = 0; i < 8; ++i) decode();
-    n += 8;
+    for (std::size_t i = 0; i < batch; ++i) decode();
+    n += batch;
     now = thread_ns();
+    if (now - start < 1e6) batch *= 2;
   } while (now - start < ms * 1e6);
   return (now - start) / static_cast<double>(n);
 }
@@ -223,6 +226,7 @@ std::string arg(int argc, char** argv, std::string_view key, const char* fallbac
 int main(int argc, char** argv) {
   const int rounds = std::max(1, std::atoi(arg(argc, argv, "--rounds", "7").c_str()));
   const double ms = std::max(1.0, std::atof(arg(argc, argv, "--ms", "60").c_str()));
+  const std::string only = arg(argc, argv, "--only", "");  // rows whose name holds this text
   simdjson::ondemand::parser parser;
 
 #define OSTREL_TEXT(x) #x
@@ -237,6 +241,7 @@ int main(int argc, char** argv) {
   std::printf("%-18s %9s %10s %10s %10s %10s %8s\n", "reply", "bytes", "ours us", "ours MB/s",
               "simd us", "simd MB/s", "ratio");
   for (Row& row : rows()) {
+    if (row.name.find(only) == std::string::npos) continue;
     simdjson::padded_string padded(row.body);
     if (row.ours(row.body, true) != row.reference(parser, padded, true)) {
       std::fprintf(stderr, "%s: the two decoders disagree\n", row.name.c_str());
