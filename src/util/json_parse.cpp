@@ -28,7 +28,7 @@ class Parser {
       : begin_(text.data()),
         p_(text.data()),
         end_(text.data() + text.size()),
-        tree_(std::make_unique<Tree>(text.size())),
+        tree_(std::make_unique<Tree>(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))),
         nodes_(tree_->nodes),
         text_end_(tree_->text) {}
 
@@ -39,6 +39,15 @@ class Parser {
   }
 
  private:
+  // Storage for the most values the document can hold (no more than its bytes or the limit).
+  void grow() {
+    const std::size_t text_used = static_cast<std::size_t>(text_end_ - tree_->text);
+    tree_->node_count = count_;
+    tree_->grow(std::min(tree_->text_size, MAX_VALUES), text_used);
+    nodes_ = tree_->nodes;
+    text_end_ = tree_->text + text_used;
+  }
+
   // The grammar as a loop over an explicit stack of open containers, so that the depth limit,
   // not the machine stack, bounds nesting.
   bool document() {
@@ -121,6 +130,7 @@ class Parser {
 
   bool push(Node node) {
     if (count_ >= MAX_VALUES) return refuse(fmt::format("more than {} values", MAX_VALUES));
+    if (count_ == tree_->node_capacity) grow();
     node.next = count_ + 1;
     nodes_[count_++] = node;
     return true;

@@ -67,16 +67,20 @@ std::string_view Value::text() const { return tree_->text_of(node_of(tree_, inde
 std::size_t Value::size() const { return node_of(tree_, index_).data.count; }
 
 std::optional<Value> Value::find(std::string_view key) const {
-  // Names are short and mostly differ in length or first byte: those are checked inline, before
-  // a call to compare the rest.
-  std::optional<Value> found;
-  for (const auto& [name, value] : members()) {
-    if (name.size() == key.size() && (key.empty() || name[0] == key[0]) &&
-        std::memcmp(name.data(), key.data(), key.size()) == 0) {
-      found = value;
+  // Walks the nodes directly: names are short and mostly differ in length or first byte, which
+  // are checked inline before a call to compare the rest.
+  const Node* nodes = tree_->nodes;
+  const std::uint32_t end = nodes[index_].next;
+  std::uint32_t found = 0;
+  for (std::uint32_t name = index_ + 1; name < end; name = nodes[name + 1].next) {
+    const auto& text = nodes[name].data.text;
+    if (text.length == key.size() && (key.empty() || tree_->text[text.offset] == key[0]) &&
+        std::memcmp(tree_->text + text.offset, key.data(), key.size()) == 0) {
+      found = name + 1;
     }
   }
-  return found;
+  if (found == 0) return std::nullopt;
+  return Value(tree_, found);
 }
 
 Elements Value::elements() const { return {tree_, index_ + 1, node_of(tree_, index_).next}; }

@@ -30,17 +30,33 @@ struct Node {
   } data{};
 };
 
-// One allocation holds the nodes and, after them, the text, sized for the worst case before
-// parsing starts: every value begins with a byte of its own, so a document has no more values
-// than bytes, and unescaping only shortens strings. Capacity never touched costs no memory.
+// One allocation holds the nodes and, after them, the text. Unescaping only shortens strings,
+// so the text never outgrows the document's size. A document has no more values than bytes
+// (every value begins with a byte of its own), and a well-formed one no more than about half
+// as many: storage starts at that, small enough to be recycled quickly for a short reply, and
+// is replaced (see `grow`) in the rare text that opens many containers without closing them.
 struct Tree {
-  explicit Tree(std::size_t text_size)
-      : node_capacity(std::max<std::size_t>(std::min(text_size, MAX_VALUES), 1)),
+  Tree(std::size_t text_size, std::size_t nodes_wanted)
+      : text_size(text_size),
+        node_capacity(std::max<std::size_t>(nodes_wanted, 1)),
         storage(std::make_unique_for_overwrite<std::byte[]>(node_capacity * sizeof(Node) +
                                                             text_size + 1)),
         nodes(reinterpret_cast<Node*>(storage.get())),
         text(reinterpret_cast<char*>(storage.get() + node_capacity * sizeof(Node))) {}
 
+  // Moves the first `node_count` nodes and `text_used` bytes of text to storage for `nodes_wanted`
+  // nodes.
+  void grow(std::size_t nodes_wanted, std::size_t text_used) {
+    Tree bigger(text_size, nodes_wanted);
+    std::copy(nodes, nodes + node_count, bigger.nodes);
+    std::copy(text, text + text_used, bigger.text);
+    node_capacity = bigger.node_capacity;
+    storage = std::move(bigger.storage);
+    nodes = bigger.nodes;
+    text = bigger.text;
+  }
+
+  std::size_t text_size;
   std::size_t node_capacity;
   std::unique_ptr<std::byte[]> storage;
   Node* nodes;

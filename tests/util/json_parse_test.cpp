@@ -204,6 +204,11 @@ TEST(JsonParse, ErrorsNameThePlaceAndTheProblemOnly) {
                         "must be escaped)"},
       {"\"" + std::string(1'000'000, 'x'),
        "parse error at line 1, column 1000002: unexpected end of input in a string"},
+      // More values than half the bytes: only text that leaves containers open has that many.
+      {R"(["abc",)" + std::string(200, '[') + R"("de")",
+       "parse error at line 1, column 212: unexpected end of input; expected ',' or a closing "
+       "bracket"},
+      {std::string(300, '['), "nested deeper than 256 levels"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text.substr(0, 40);
 }
