@@ -19,9 +19,9 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -50,17 +50,20 @@ std::string file_text(const std::string& path) {
 }
 
 std::string stretched_yahoo(std::size_t bars, std::int64_t step) {
-  auto reply = nlohmann::json::parse(file_text("real/yahoo-chart-AAPL-1d-2020-08-31-to-2020-11-07.json"));
+  auto reply =
+      nlohmann::json::parse(file_text("real/yahoo-chart-AAPL-1d-2020-08-31-to-2020-11-07.json"));
   auto& result = reply["chart"]["result"][0];
   auto& quote = result["indicators"]["quote"][0];
   auto original = quote;
   std::int64_t t0 = result["timestamp"][0].get<std::int64_t>();
   std::size_t n = result["timestamp"].size();
   result["timestamp"] = nlohmann::json::array();
-  for (const char* key : {"open", "high", "low", "close", "volume"}) quote[key] = nlohmann::json::array();
+  for (const char* key : {"open", "high", "low", "close", "volume"})
+    quote[key] = nlohmann::json::array();
   for (std::size_t i = 0; i < bars; ++i) {
     result["timestamp"].push_back(t0 + static_cast<std::int64_t>(i) * step);
-    for (const char* key : {"open", "high", "low", "close", "volume"}) quote[key].push_back(original[key][i % n]);
+    for (const char* key : {"open", "high", "low", "close", "volume"})
+      quote[key].push_back(original[key][i % n]);
   }
   return reply.dump();
 }
@@ -92,8 +95,9 @@ T read_with(const std::string& body, T (*read)(const util::json::Value&), const 
 
 // Doubles as their shortest exact spelling, so that any difference shows.
 std::string describe(const market::TickerData& data) {
-  std::string s = fmt::format("{} {} {} {}", data.quote.symbol, data.quote.price,
-                              data.quote.prev_close.value_or(-1), data.quote.currency.value_or("-"));
+  std::string s =
+      fmt::format("{} {} {} {}", data.quote.symbol, data.quote.price,
+                  data.quote.prev_close.value_or(-1), data.quote.currency.value_or("-"));
   for (const auto& c : data.candles) {
     s += fmt::format(" {}:{}/{}/{}/{}/{}", c.time, c.open, c.high, c.low, c.close,
                      c.volume.value_or(-1));
@@ -150,37 +154,36 @@ std::vector<Row> rows() {
   std::vector<Row> out;
   out.push_back(yahoo_row("yahoo 2y daily", stretched_yahoo(504, 86400), market::Interval::D1));
   out.push_back(yahoo_row("yahoo 5d 1m", stretched_yahoo(1950, 60), market::Interval::M1));
-  out.push_back(Row{
-      "alpaca 1950 bars",
-      stretched_list("real/alpaca-stock-bars-AAPL-1Day-iex-page1.json", "bars", 1950),
-      [](const std::string& text, bool check) {
-        auto bars = read_with(text, source::alpaca::read_stock_bars, "alpaca");
-        return checked(source::alpaca::candles_from_desc(bars.bars), check);
-      },
-      [](simdjson::ondemand::parser& parser, simdjson::padded_string& text, bool check) {
-        simdjson::ondemand::document document = parser.iterate(text);
-        return checked(source::alpaca::candles_from_desc(reference::stock_bars(document).bars),
-                       check);
-      }});
-  out.push_back(Row{"finnhub quote", file_text("real/finnhub-quote-AAPL-2023-09-29.json"),
-                    [](const std::string& text, bool check) {
-                      return checked(read_with(text, source::finnhub::read_quote, "finnhub"),
-                                     check);
-                    },
-                    [](simdjson::ondemand::parser& parser, simdjson::padded_string& text,
-                       bool check) {
-                      simdjson::ondemand::document document = parser.iterate(text);
-                      return checked(reference::finnhub_quote(document), check);
-                    }});
-  out.push_back(Row{"news page 50", stretched_list("ostrel/news_page.json", "results", 50),
-                    [](const std::string& text, bool check) {
-                      return checked(decoded(ostrel::read_news_page(text)), check);
-                    },
-                    [](simdjson::ondemand::parser& parser, simdjson::padded_string& text,
-                       bool check) {
-                      simdjson::ondemand::document document = parser.iterate(text);
-                      return checked(reference::news_page(document), check);
-                    }});
+  out.push_back(
+      Row{"alpaca 1950 bars",
+          stretched_list("real/alpaca-stock-bars-AAPL-1Day-iex-page1.json", "bars", 1950),
+          [](const std::string& text, bool check) {
+            auto bars = read_with(text, source::alpaca::read_stock_bars, "alpaca");
+            return checked(source::alpaca::candles_from_desc(bars.bars), check);
+          },
+          [](simdjson::ondemand::parser& parser, simdjson::padded_string& text, bool check) {
+            simdjson::ondemand::document document = parser.iterate(text);
+            return checked(source::alpaca::candles_from_desc(reference::stock_bars(document).bars),
+                           check);
+          }});
+  out.push_back(
+      Row{"finnhub quote", file_text("real/finnhub-quote-AAPL-2023-09-29.json"),
+          [](const std::string& text, bool check) {
+            return checked(read_with(text, source::finnhub::read_quote, "finnhub"), check);
+          },
+          [](simdjson::ondemand::parser& parser, simdjson::padded_string& text, bool check) {
+            simdjson::ondemand::document document = parser.iterate(text);
+            return checked(reference::finnhub_quote(document), check);
+          }});
+  out.push_back(
+      Row{"news page 50", stretched_list("ostrel/news_page.json", "results", 50),
+          [](const std::string& text, bool check) {
+            return checked(decoded(ostrel::read_news_page(text)), check);
+          },
+          [](simdjson::ondemand::parser& parser, simdjson::padded_string& text, bool check) {
+            simdjson::ondemand::document document = parser.iterate(text);
+            return checked(reference::news_page(document), check);
+          }});
   return out;
 }
 
@@ -249,7 +252,9 @@ int main(int argc, char** argv) {
     }
     std::vector<double> ours, reference, ratios;
     for (int r = 0; r < rounds; ++r) {
-      const auto time_ours = [&] { return time_turn([&] { (void)row.ours(row.body, false); }, ms); };
+      const auto time_ours = [&] {
+        return time_turn([&] { (void)row.ours(row.body, false); }, ms);
+      };
       const auto time_reference = [&] {
         return time_turn([&] { (void)row.reference(parser, padded, false); }, ms);
       };

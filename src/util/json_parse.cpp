@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "util/json_read.hpp"
-#include "util/json_tree.hpp"
 #include "util/json_scan.hpp"
+#include "util/json_tree.hpp"
 
 namespace util::json {
 
@@ -224,8 +224,8 @@ class Parser {
         line_start = c + 1;
       }
     }
-    return refuse(fmt::format("parse error at line {}, column {}: {}", line, p_ - line_start + 1,
-                              what));
+    return refuse(
+        fmt::format("parse error at line {}, column {}: {}", line, p_ - line_start + 1, what));
   }
 
   bool refuse(std::string message) {

@@ -105,7 +105,8 @@ const char* unescape(const char*& p, const char* end, char*& out) {
   if (cp >= 0xDC00 && cp <= 0xDFFF) return "a low surrogate escape must follow a high one";
   if (cp >= 0xD800 && cp <= 0xDBFF) {
     const long low = end - p >= 2 && p[0] == '\\' && p[1] == 'u' ? read_hex4(p + 2, end) : -1;
-    if (low < 0xDC00 || low > 0xDFFF) return "a high surrogate escape must be followed by a low one";
+    if (low < 0xDC00 || low > 0xDFFF)
+      return "a high surrogate escape must be followed by a low one";
     p += 6;
     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
   }
@@ -133,8 +134,7 @@ int utf8_length(const char* p, const char* end) {
     // No overlong forms (F0 80..8F) and nothing past U+10FFFF (F4 90..).
     const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
     const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    return left >= 4 && continuation(p + 1, low, high) && continuation(p + 2) &&
-                   continuation(p + 3)
+    return left >= 4 && continuation(p + 1, low, high) && continuation(p + 2) && continuation(p + 3)
                ? 4
                : 0;
   }
@@ -232,7 +232,8 @@ ScannedNumber scan_number(const char* p, const char* end) {
     ++p;
   } else {
     // Up to 19 digits cannot overflow; longer ones are read again below.
-    for (; p != end && is_digit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    for (; p != end && is_digit(*p); ++p)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
   }
   // The digits as one integer and a power of ten, as long as they fit: what the fast path below
   // needs.
@@ -273,8 +274,8 @@ ScannedNumber scan_number(const char* p, const char* end) {
   if (integral) {
     if (p - digits <= 18) {
       number.kind = Value::Kind::Integer;
-      number.integer = negative ? -static_cast<std::int64_t>(mantissa)
-                                : static_cast<std::int64_t>(mantissa);
+      number.integer =
+          negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
       return number;
     }
     if (negative) {
@@ -300,8 +301,8 @@ ScannedNumber scan_number(const char* p, const char* end) {
   // rounds correctly (Clinger's fast path); most prices take it.
   if (digit_count <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     const double digits_value = static_cast<double>(mantissa);
-    const double value = scale < 0 ? digits_value / POWERS_OF_TEN[-scale]
-                                   : digits_value * POWERS_OF_TEN[scale];
+    const double value =
+        scale < 0 ? digits_value / POWERS_OF_TEN[-scale] : digits_value * POWERS_OF_TEN[scale];
     number.number = negative ? -value : value;
     return number;
   }

@@ -130,7 +130,8 @@ TEST(JsonParse, TruncatedAndDamagedRepliesAreJudgedAsBefore) {
   }
 
   // Bytes that matter to a JSON reader, put where they do harm.
-  const std::string harmful = "\"\\{}[],:-+.eE0123456789tfnu \n\x01\x7f\x80\xbf\xc0\xe0\xed\xf4\xff";
+  const std::string harmful =
+      "\"\\{}[],:-+.eE0123456789tfnu \n\x01\x7f\x80\xbf\xc0\xe0\xed\xf4\xff";
   std::mt19937 random(23);
   for (int i = 0; i < 4000; ++i) {
     std::string text = i % 2 ? reply : page;
