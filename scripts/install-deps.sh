@@ -7,8 +7,8 @@ packages=(
   g++ cmake ninja-build make pkg-config ca-certificates
   libboost1.81-dev libcurl4-openssl-dev nlohmann-json3-dev libtomlplusplus-dev
   libcli11-dev libfmt-dev libutf8proc-dev libtermkey-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev libvterm-dev libbenchmark-dev tmux lld ccache
-  clang-format
+  libgtest-dev libgmock-dev libcpp-httplib-dev libvterm-dev libbenchmark-dev libsimdjson-dev
+  tmux lld ccache clang-format
 )
 
 missing=()
