@@ -8,6 +8,7 @@ packages=(
   libboost1.81-dev libcurl4-openssl-dev nlohmann-json3-dev libtomlplusplus-dev
   libcli11-dev libfmt-dev libutf8proc-dev libtermkey-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libvterm-dev libbenchmark-dev tmux lld ccache
+  libclang-rt-14-dev  # libFuzzer's runtime for the fuzz targets (fuzz/)
 )
 
 missing=()
