@@ -6,7 +6,9 @@
 // start-up and refuses that hook (the build weakens its own definition so this one wins). Here
 // each call hashes its return address, which is unique per block, into a fixed table of
 // counters. Colliding blocks share a counter; with a table far larger than the blocks one input
-// reaches, that costs little guidance. The trace-cmp hooks GCC also emits are libFuzzer's own.
+// reaches, that costs little guidance. The integer trace-cmp hooks GCC also emits are
+// libFuzzer's own (they steer mutations towards compared values); it has none for floating-point
+// comparisons, which GCC also reports, so those are taken here and ignored.
 //
 // Compiled without instrumentation: the hook must not call itself.
 
@@ -17,6 +19,8 @@ extern "C" {
 void __sanitizer_cov_8bit_counters_init(std::uint8_t* begin, std::uint8_t* end);
 void __sanitizer_cov_pcs_init(const std::uintptr_t* begin, const std::uintptr_t* end);
 void __sanitizer_cov_trace_pc();
+void __sanitizer_cov_trace_cmpf(float, float);
+void __sanitizer_cov_trace_cmpd(double, double);
 }
 
 namespace {
@@ -46,3 +50,6 @@ extern "C" void __sanitizer_cov_trace_pc() {
   const std::size_t slot = (pc * 0x9E3779B97F4A7C15ULL) >> (64 - COUNTER_BITS);
   ++counters[slot];
 }
+
+extern "C" void __sanitizer_cov_trace_cmpf(float, float) {}
+extern "C" void __sanitizer_cov_trace_cmpd(double, double) {}

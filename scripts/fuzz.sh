@@ -40,8 +40,10 @@ for seeds in fuzz/corpus/*/; do
   fi
   mkdir -p "$corpus"
   log=$logs/$name.log
+  target=$build/fuzz/fuzz_$name
+  [[ -x $target ]] || { echo "$name: no target $target (fuzz/CMakeLists.txt)" >&2; exit 1; }
   # New inputs go to the first folder; the seeds are only read.
-  if "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" "$seeds" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
