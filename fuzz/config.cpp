@@ -2,8 +2,9 @@
 // settings screen saves through the same writer, so a value that does not survive that trip
 // is silently lost on the next save.
 
-#include "check.hpp"
 #include "config/config.hpp"
+
+#include "check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto config = config::parse(fuzz::text_of(data, size), "fuzz.toml");

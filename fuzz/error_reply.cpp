@@ -4,8 +4,9 @@
 // Input: a status byte, then the API key and the Retry-After value each up to a newline, then
 // the body.
 
-#include "check.hpp"
 #include "net/error_reply.hpp"
+
+#include "check.hpp"
 #include "net/http.hpp"
 #include "ostrel/answer_error.hpp"
 #include "util/text.hpp"

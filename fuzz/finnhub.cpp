@@ -1,7 +1,8 @@
 // The Finnhub quote reply.
 
-#include "check.hpp"
 #include "source/finnhub.hpp"
+
+#include "check.hpp"
 #include "source/http.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,4 +11,6 @@ int LLVMFuzzerRunDriver(int* argc, char*** argv,
                         int (*test_one)(const std::uint8_t* data, std::size_t size));
 }
 
-int main(int argc, char** argv) { return LLVMFuzzerRunDriver(&argc, &argv, LLVMFuzzerTestOneInput); }
+int main(int argc, char** argv) {
+  return LLVMFuzzerRunDriver(&argc, &argv, LLVMFuzzerTestOneInput);
+}

@@ -1,8 +1,9 @@
 // The Yahoo chart reply, from the body's bytes to the quote and candles, and the error reply.
 
+#include "source/yahoo.hpp"
+
 #include "check.hpp"
 #include "source/http.hpp"
-#include "source/yahoo.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string body(fuzz::text_of(data, size));
