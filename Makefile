@@ -1,8 +1,11 @@
 # The two everyday commands:
 #   make run ARGS="--once AAPL"   build a Release binary and run it
 #   make test                     build with ASan + UBSan and run every test
-# Both install the Debian packages they need first (scripts/install-deps.sh).
-# Also: make check (the unit tests only), make bench, make format, make format-check.
+# Each installs the Debian packages it needs first (scripts/install-deps.sh).
+# Also: make check (the unit tests only), make bench, make format, make format-check, and the
+# fuzz targets of every parser of outside input (fuzz/):
+#   make fuzz FUZZ_SECONDS=60     each target that long, keeping what it finds in build/fuzz
+#   make fuzz-smoke               each target a few seconds from its seeds (CI)
 # CMAKE_FLAGS adds options to every configure step (CI: -DOSTREL_WERROR=ON).
 
 ARGS ?=
@@ -11,8 +14,10 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run configure-test test check bench-build bench format format-check clean
+.PHONY: deps build run configure-test test check bench-build bench format format-check fuzz \
+  fuzz-smoke clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -52,6 +57,12 @@ format:
 
 format-check:
 	clang-format --dry-run -Werror $(FORMAT_FILES)
+
+fuzz:
+	JOBS=$(JOBS) ./scripts/fuzz.sh run $(FUZZ_SECONDS)
+
+fuzz-smoke:
+	JOBS=$(JOBS) ./scripts/fuzz.sh smoke
 
 clean:
 	rm -rf build

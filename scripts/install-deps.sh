@@ -9,6 +9,7 @@ packages=(
   libcli11-dev libfmt-dev libutf8proc-dev libtermkey-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libvterm-dev libbenchmark-dev libsimdjson-dev
   tmux lld ccache clang-format
+  libclang-rt-14-dev  # libFuzzer's runtime for the fuzz targets (fuzz/)
 )
 
 missing=()

@@ -26,9 +26,12 @@ std::string retry_after(const net::Response& response) {
 }
 
 std::string without_key(std::string text, std::string_view api_key) {
+  constexpr std::string_view blank = "***";
   if (api_key.empty()) return text;
-  for (auto at = text.find(api_key); at != std::string::npos; at = text.find(api_key, at)) {
-    text.replace(at, api_key.size(), "***");
+  // The search goes on after the blank: a key the blank itself spells would be found again.
+  for (auto at = text.find(api_key); at != std::string::npos;
+       at = text.find(api_key, at + blank.size())) {
+    text.replace(at, api_key.size(), blank);
   }
   return text;
 }
