@@ -8,6 +8,8 @@ packages=(
   libboost1.81-dev libcurl4-openssl-dev nlohmann-json3-dev libtomlplusplus-dev
   libcli11-dev libfmt-dev libutf8proc-dev libtermkey-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libvterm-dev libbenchmark-dev tmux lld ccache
+  # The manual page's and the bash completion's tests; dpkg-shlibdeps for `cpack -G DEB`.
+  groff-base bash-completion dpkg-dev
 )
 
 missing=()
