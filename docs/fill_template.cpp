@@ -4,7 +4,8 @@
 //
 //   ostrel-docs TEMPLATE OUTPUT
 //
-// A field is a name between two '@'; an unknown name fails the build rather than leaving a hole.
+// A field is a name between two at signs; an unknown name fails the build rather than leaving a
+// hole.
 
 #include <fmt/format.h>
 
@@ -152,6 +153,12 @@ std::string source_names() {
   return words(names);
 }
 
+// The settings the program starts from when nothing overrides them.
+const config::Resolved& defaults() {
+  static const config::Resolved resolved;
+  return resolved;
+}
+
 const std::map<std::string, std::function<std::string()>>& fields() {
   static const std::map<std::string, std::function<std::string()>> all{
       {"VERSION", [] { return std::string(OSTREL_VERSION); }},
@@ -163,10 +170,9 @@ const std::map<std::string, std::function<std::string()>>& fields() {
       {"PRESETS", [] { return words(presets::ALL, [](const auto& p) { return p.name; }); }},
       {"SOURCES", source_names},
       {"DEFAULT_PRESET", [] { return std::string(presets::DEFAULT_NAME); }},
-      {"DEFAULT_RANGE", [] { return std::string(market::name(config::Resolved{}.period.range)); }},
-      {"DEFAULT_INTERVAL",
-       [] { return std::string(market::name(config::Resolved{}.period.interval)); }},
-      {"DEFAULT_EVERY", [] { return std::to_string(config::Resolved{}.every.count()); }},
+      {"DEFAULT_RANGE", [] { return std::string(market::name(defaults().period.range)); }},
+      {"DEFAULT_INTERVAL", [] { return std::string(market::name(defaults().period.interval)); }},
+      {"DEFAULT_EVERY", [] { return std::to_string(defaults().every.count()); }},
       {"MIN_EVERY", [] { return std::to_string(config::MIN_EVERY.count()); }},
       {"DEFAULT_WATCHLIST", [] { return roff(words(config::default_watchlist())); }},
       {"MAN_SOURCES", man_sources},

@@ -14,11 +14,17 @@ status=0
 complete_words() {
   COMP_WORDS=("$@")
   COMP_CWORD=$(($# - 1))
-  COMP_LINE="$*"
+  # The line as typed: no blanks around an '='.
+  COMP_LINE=$1
+  local i
+  for ((i = 1; i < $#; i++)); do
+    [[ ${COMP_WORDS[i]} == "=" || ${COMP_WORDS[i - 1]} == "=" ]] || COMP_LINE+=" "
+    COMP_LINE+=${COMP_WORDS[i]}
+  done
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
   _ostrel_tui ostrel-tui "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
+  ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
 }
 
 expect() {

@@ -10,6 +10,8 @@ status=0
 for file in "$@"; do
   case $file in
     *.1) text=$(LC_ALL=C groff -man -Tascii -P-cbou "$file" 2>/dev/null) ;;
+    # bash offers the options from one word list; the case patterns name only those with values.
+    *.bash) text=$(tr '\n' ' ' <"$file" | grep -o "compgen -W '--[^']*'") ;;
     # fish spells a long option as "-l name".
     *.fish) text=$(sed -n 's/.* -l \([a-z-]*\).*/--\1/p' "$file") ;;
     *) text=$(cat "$file") ;;
