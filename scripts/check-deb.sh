@@ -17,8 +17,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 fixture=$here/tests/fixtures/real/yahoo-chart-AAPL-1d-2024-10-01-to-10-11.json
 
 default_mirror() {
-  grep -rhoE '(URIs:|^deb) +https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list \
-    /etc/apt/sources.list.d 2>/dev/null | awk '{print $2}' | head -n 1
+  { grep -rhoE '(URIs:|^deb) +https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list \
+    /etc/apt/sources.list.d 2>/dev/null || true; } | awk '{print $2}' | head -n 1
 }
 mirror=${DEBIAN_MIRROR:-$(default_mirror)}
 mirror=${mirror:-http://deb.debian.org/debian}
