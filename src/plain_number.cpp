@@ -26,11 +26,34 @@ std::string without_trailing_zeros(std::string text) {
 
 std::optional<std::string> exact(double value) {
   if (!std::isfinite(value)) return std::nullopt;
+  // The shortest digits come from the scientific form; fixed notation alone would spell out
+  // the whole binary expansion of a large value (1e300 as 1000000000000000052504760255...).
   Buffer buffer;
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                          without_negative_zero(value), std::chars_format::fixed);
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), without_negative_zero(value),
+                    std::chars_format::scientific);
   if (error != std::errc()) return std::nullopt;
-  return std::string(buffer.data(), end);
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  const std::size_t e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+
+  std::string out = text.starts_with('-') ? "-" : "";
+  std::string digits;  // the significant digits, the first one before the point
+  for (char c : text.substr(out.size(), e - out.size())) {
+    if (c != '.') digits += c;
+  }
+  const int whole = exponent + 1;  // digits before the point
+  if (whole <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+  } else if (static_cast<std::size_t>(whole) >= digits.size()) {
+    out += digits + std::string(static_cast<std::size_t>(whole) - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(whole)) + "." +
+           digits.substr(static_cast<std::size_t>(whole));
+  }
+  return out;
 }
 
 std::optional<std::string> rounded(double value, int decimals) {
@@ -40,6 +63,10 @@ std::optional<std::string> rounded(double value, int decimals) {
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), without_negative_zero(value),
                     std::chars_format::fixed, decimals);
   if (error != std::errc()) return std::nullopt;
+  // The rounded decimal is written as the shortest text of the double nearest to it: fixed
+  // precision alone would spell out the binary expansion of a large value digit by digit.
+  double nearest = 0;
+  if (std::from_chars(buffer.data(), end, nearest).ec == std::errc()) return exact(nearest);
   return without_trailing_zeros(std::string(buffer.data(), end));
 }
 

@@ -11,7 +11,7 @@ namespace plain_number {
 // The shortest text that reads back as exactly this value: 227.55, 0.00001234, 1000000.
 std::optional<std::string> exact(double value);
 
-// The value rounded to `decimals` places, trailing zeros dropped: (0.105, 4) -> 0.105.
+// The value rounded to `decimals` places, as exact() writes it: (-0.23999999999998067, 2) -> -0.24.
 std::optional<std::string> rounded(double value, int decimals);
 
 // The places after the decimal point in exact(value): 227.55 -> 2, 12 -> 0.

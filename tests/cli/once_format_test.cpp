@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "cli/once_fixture.hpp"
 #include "once_record.hpp"
@@ -75,18 +74,32 @@ std::optional<std::vector<std::vector<std::string>>> read_csv(const std::string&
   return records;
 }
 
-// A number as the formats promise it: plain decimal, no exponent, no '+', no padding, no "-0".
-const std::regex PLAIN_NUMBER(R"(-?(0|[1-9][0-9]*)(\.[0-9]*[1-9])?)");
-
+// A number as the formats promise it: plain decimal, no exponent, no '+', no padding, no "-0",
+// no superfluous zeros.
 bool is_plain_number(const std::string& text) {
-  return std::regex_match(text, PLAIN_NUMBER) && text != "-0";
+  std::string_view digits = text;
+  if (digits.starts_with('-')) digits.remove_prefix(1);
+  const std::size_t point = digits.find('.');
+  const std::string_view whole = digits.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+  auto all_digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!all_digits(whole) || (whole.size() > 1 && whole[0] == '0')) return false;
+  if (point != std::string_view::npos && (!all_digits(fraction) || fraction.back() == '0')) {
+    return false;
+  }
+  return text != "-0";
 }
 
 // The raw text of a JSON member's value on a line (which the parser would not show).
 std::string raw_member(const std::string& line, std::string_view name) {
-  const std::regex member("\"" + std::string(name) + R"(":(-?[0-9.]+|null|true|false))");
-  std::smatch match;
-  return std::regex_search(line, match, member) ? match[1].str() : "";
+  const std::string key = "\"" + std::string(name) + "\":";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + key.size();
+  return line.substr(start, line.find_first_of(",}", start) - start);
 }
 
 struct Expected {
@@ -179,6 +192,9 @@ TEST_F(Once, CsvParsesBackStrictlyAndAgreesWithJson) {
         EXPECT_TRUE(is_plain_number(record[k])) << record[k];
       }
     }
+  }
+  for (const char* odd : {"1e-7", "+1", "01", "1.50", "-0", "1.", ".5", ""}) {
+    EXPECT_FALSE(is_plain_number(odd)) << odd;  // the check itself
   }
   // Quoted only where RFC 4180 needs it, quotes doubled.
   EXPECT_NE(csv.out.find("\n\"Q,\"\"S\\\",0.0000001,\"U\"\"S,D\",,,0,0,,\n"), std::string::npos)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "once_format.hpp"
@@ -29,7 +30,7 @@ TEST(PlainNumber, ExactIsTheShortestTextThatReadsBackWithoutExponentOrSign) {
     EXPECT_EQ(plain_number::exact(c.value), c.text) << c.value;
     EXPECT_EQ(plain_number::decimals(c.value), c.decimals) << c.value;
     if (c.text) {
-      EXPECT_EQ(std::stod(*c.text), c.value) << *c.text;
+      EXPECT_EQ(std::strtod(c.text->c_str(), nullptr), c.value) << *c.text;
     }
   }
 }
