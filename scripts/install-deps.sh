@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libvterm-dev libbenchmark-dev libsimdjson-dev
   tmux lld ccache clang-format
   libclang-rt-14-dev  # libFuzzer's runtime for the fuzz targets (fuzz/)
+  # The manual page's and the bash completion's tests; dpkg-shlibdeps for `cpack -G DEB`.
+  groff-base bash-completion dpkg-dev
 )
 
 missing=()

@@ -13,11 +13,16 @@
 
 namespace {
 
+template <class E, std::size_t N, class NameOf>
+std::vector<std::string> names_of(const std::array<E, N>& all, NameOf name_of) {
+  std::vector<std::string> out;
+  for (E e : all) out.emplace_back(name_of(e));
+  return out;
+}
+
 template <class E, std::size_t N>
 std::vector<std::string> names_of(const std::array<E, N>& all) {
-  std::vector<std::string> out;
-  for (E e : all) out.emplace_back(market::name(e));
-  return out;
+  return names_of(all, [](E e) { return market::name(e); });
 }
 
 }  // namespace
@@ -34,7 +39,7 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   // The defaults the help names are those the settings start from.
   const config::Resolved defaults;
   Args args;
-  std::string source, theme, range, interval, config;
+  std::string source, theme, range, interval, config, format;
   std::uint64_t every = 0;
   app.add_option("symbols", args.symbols,
                  "Ticker symbols to watch, e.g. AAPL MSFT NVDA BTC-USD (default: saved watchlist)")
@@ -57,8 +62,16 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
                            ->type_name("INTERVAL")
                            ->check(CLI::IsMember(names_of(market::ALL_INTERVALS)));
   auto* theme_opt = app.add_option("--theme", theme, presets::cli_theme_help())->type_name("NAME");
-  app.add_flag("--once", args.once,
-               "Print quotes once to stdout and exit (no TUI); handy for scripts");
+  auto* once_opt = app.add_flag("--once", args.once,
+                                "Print quotes once to stdout and exit (no TUI); handy for scripts");
+  const auto format_names = names_of(ALL_ONCE_FORMATS, format_name);
+  auto* format_opt =
+      app.add_option("--format", format,
+                     fmt::format("Output of --once: {} [default: {}]",
+                                 fmt::join(format_names, ", "), format_name(OnceFormat::Text)))
+          ->type_name("FORMAT")
+          ->check(CLI::IsMember(format_names))
+          ->needs(once_opt);
   auto* config_opt =
       app.add_option("--config", config,
                      "Use an alternate config file (the settings screen saves back to it)")
@@ -72,9 +85,14 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
     std::ostringstream out;
     std::ostringstream err;
     int code = app.exit(e, out, err);
-    (void)output::lines(output::Stream::Out, out.str());
+    const bool asked = e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success);
+    // Help or version that did not arrive must not pass for success, as for any output.
+    if (auto printed = output::lines(output::Stream::Out, out.str()); !printed && asked) {
+      output::fatal_error(printed.error());
+      return ExitNow{1};
+    }
     (void)output::lines(output::Stream::Err, err.str());
-    return ExitNow{e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? code : 2};
+    return ExitNow{asked ? code : 2};
   }
 
   if (source_opt->count() > 0) args.source = source;
@@ -83,5 +101,6 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   if (interval_opt->count() > 0) args.interval = market::parse_interval(interval, false).value();
   if (theme_opt->count() > 0) args.theme = theme;
   if (config_opt->count() > 0) args.config = config;
+  if (format_opt->count() > 0) args.format = parse_once_format(format).value();
   return args;
 }

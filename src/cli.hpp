@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "market/domain.hpp"
+#include "once_format.hpp"
 #include "resolved/command_line.hpp"
 
 struct Args {
@@ -19,6 +20,7 @@ struct Args {
   std::optional<market::Interval> interval;
   std::optional<std::string> theme;
   bool once = false;
+  OnceFormat format = OnceFormat::Text;  // of the --once lines
   std::optional<std::filesystem::path> config;
 
   // The values that win over the configuration file.
@@ -28,7 +30,8 @@ struct Args {
 };
 
 // What parsing decided: run with these arguments, or exit at once with this status (help and
-// version printed to standard output: 0; a usage error printed to standard error: 2).
+// version printed to standard output: 0, or 1 when they could not be written; a usage error
+// printed to standard error: 2).
 struct ExitNow {
   int status;
 };

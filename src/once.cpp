@@ -17,12 +17,15 @@ std::string once_line(const std::string& requested,
 }
 
 util::Result<void> run_once(async::Runtime& runtime, const source::DataSource& source,
-                            const std::vector<std::string>& watchlist, market::Period period) {
+                            const std::vector<std::string>& watchlist, market::Period period,
+                            OnceFormat format) {
+  if (const auto header = once_header(format)) {
+    if (auto printed = output::line(output::Stream::Out, *header); !printed) return printed;
+  }
   for (const auto& symbol : watchlist) {
     auto data = async::block_on(runtime, source.fetch(symbol, period.range, period.interval));
-    if (auto printed = output::line(output::Stream::Out, once_line(symbol, data)); !printed) {
-      return printed;
-    }
+    const std::string line = once_output_line(format, symbol, data);
+    if (auto printed = output::line(output::Stream::Out, line); !printed) return printed;
   }
   return {};
 }
