@@ -29,11 +29,15 @@ struct Hint {
 class View {
  public:
   constexpr explicit View(views::ViewId id) : id_(id) {}
-  virtual ~View() = default;
   constexpr views::ViewId id() const { return id_; }
   std::string_view title() const { return views::view_title(id_); }
   virtual const std::vector<Hint>& hints() const;
   virtual void render(tui::Frame& frame, tui::Rect area, app::App& app) const = 0;
+
+ protected:
+  // The views are constants that live as long as the program and are never deleted through a
+  // View: a trivial destructor lets them be built and checked at compile time.
+  ~View() = default;
 
  private:
   views::ViewId id_;
