@@ -24,9 +24,9 @@
 #include "once_format.hpp"
 #include "once_record.hpp"
 #include "resolved/resolved.hpp"
-#include "resolved/view_id.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
+#include "views/views.hpp"
 
 namespace {
 
@@ -103,12 +103,12 @@ std::string man_keys() {
 }
 
 std::string man_view_keys() {
-  std::vector<std::string> views;
-  for (std::size_t i = 0; i < VIEW_COUNT; ++i) {
-    views.push_back(fmt::format("{} {}", i + 1, VIEW_TITLES[i]));
+  std::vector<std::string> titled;
+  for (const views::ViewTraits& view : views::VIEW_TRAITS) {
+    titled.push_back(fmt::format("{} {}", static_cast<int>(view.id) + 1, view.title));
   }
-  return fmt::format(".TP\n.B \"1\\(en{}\"\nShow a view: {}.\n", VIEW_COUNT,
-                     roff(fmt::format("{}", fmt::join(views, ", "))));
+  return fmt::format(".TP\n.B \"1\\(en{}\"\nShow a view: {}.\n", views::VIEW_COUNT,
+                     roff(fmt::format("{}", fmt::join(titled, ", "))));
 }
 
 std::string man_sources() {
