@@ -6,7 +6,7 @@
 # fuzz targets of every parser of outside input (fuzz/):
 #   make fuzz FUZZ_SECONDS=60     each target that long, keeping what it finds in build/fuzz
 #   make fuzz-smoke               each target a few seconds from its seeds (CI)
-# CMAKE_FLAGS adds options to every configure step (CI: -DOSTREL_WERROR=ON).
+# CMAKE_FLAGS adds options to every configure step (e.g. -DOSTREL_WERROR=ON: warnings fail).
 
 ARGS ?=
 CMAKE_FLAGS ?=
@@ -16,7 +16,7 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run configure-test test check bench-build bench format format-check fuzz \
+.PHONY: deps build run configure-test test-build test check bench-build bench format format-check fuzz \
   fuzz-smoke clean
 
 deps:
@@ -33,8 +33,10 @@ configure-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" $(CMAKE_FLAGS)
 
-test: configure-test
+test-build: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: test-build
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 # The unit tests only: no test that starts the program, so the program is not linked for them.
