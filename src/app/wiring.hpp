@@ -16,13 +16,13 @@
 namespace app {
 
 struct AppSetup {
-  config::Config config;
-  std::optional<std::filesystem::path> config_path;
-  config::Resolved resolved;  // chart settings, keymap, theme and preset, view, news settings
-  std::vector<std::string> symbols;
-  source::SharedSource source;
-  std::string source_name;
-  market::Period period;
+  config::Config config{};
+  std::optional<std::filesystem::path> config_path{};
+  config::Resolved resolved{};  // chart settings, keymap, theme and preset, view, news settings
+  std::vector<std::string> symbols{};
+  source::SharedSource source{};
+  std::string source_name{};
+  market::Period period{};
   std::chrono::milliseconds every{15000};
   bool news_enabled = false;
   bool open_settings = false;    // no configuration file was loaded: greet with the settings

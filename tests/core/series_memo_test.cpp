@@ -45,7 +45,9 @@ TEST(SeriesMemo, AnswersForTheCandlesLastGivenAndOnlyWorksThemOutAgainAfterAChan
     ASSERT_EQ(sma.size(), expected_sma.size());
     for (std::size_t i = 0; i + 1 < sma.size(); ++i) EXPECT_EQ(sma[i], expected_sma[i]) << i;
     EXPECT_EQ(sma.back().has_value(), expected_sma.back().has_value());
-    if (!std::isnan(changed.back())) EXPECT_EQ(sma.back(), expected_sma.back());
+    if (!std::isnan(changed.back())) {
+      EXPECT_EQ(sma.back(), expected_sma.back());
+    }
     EXPECT_EQ(memo.rsi(14).size(), changed.size());
   }
   // NaN is kept as it is: the same NaN series again still matches.

@@ -133,7 +133,7 @@ TEST_F(NewsFeedE2e, EveryScopeLandsWhereTheNewsViewReads) {
     FakeNews::reply(res, 200, page_json(prefix, 0, 3, std::nullopt));
   });
   service.route("/api/news/trending/", [](const httplib::Request&, httplib::Response& res) {
-    FakeNews::reply(res, 200, page_json("Trending", 0, 3, std::nullopt));
+    FakeNews::reply(res, 200, page_json("Trending", 0, 3, std::nullopt)["results"]);
   });
   service.route("/api/symbols/AAPL/sentiment-summary/",
                 [](const httplib::Request&, httplib::Response& res) {

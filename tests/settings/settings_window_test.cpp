@@ -147,9 +147,11 @@ TEST_F(SettingsWindow, RowsWithMaskedKeysAndTheirHints) {
   EXPECT_EQ(find_line(lines, "ABCDEFG"), -1);
 }
 
+// The environment is read when the screen opens, by the rule that decides which key is used.
 TEST_F(SettingsWindow, EnvironmentOverrideIsNamedNeverShown) {
   env.set("FINNHUB_API_KEY", "env-secret-value");
   env.set("OSTREL_API_KEY", "  ");  // blank: no override
+  t.app->open_settings();
   const auto buf = draw(*t.app);
   const auto lines = tui::testing::lines(buf);
   EXPECT_EQ(inner(buf, find_line(lines, "Finnhub key")),
@@ -159,9 +161,12 @@ TEST_F(SettingsWindow, EnvironmentOverrideIsNamedNeverShown) {
   EXPECT_EQ(find_line(lines, "env-secret"), -1);
 
   env.set("OSTREL_API_KEY", "os-env");
+  env.set("FINNHUB_API_KEY", "\xff");  // not UTF-8: the file's key is the one used
+  t.app->open_settings();
   const auto again = tui::testing::lines(draw(*t.app));
   EXPECT_NE(find_line(again, "(env OSTREL_API_KEY overrides this)"), -1);
   EXPECT_EQ(find_line(again, "get free on"), -1);
+  EXPECT_EQ(find_line(again, "(env FINNHUB_API_KEY overrides this)"), -1);
 }
 
 TEST_F(SettingsWindow, SelectedValueReversedEditedValueInWarnColour) {
