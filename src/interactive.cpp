@@ -11,6 +11,7 @@
 #include "ostrel/worker.hpp"
 #include "poller/poller.hpp"
 #include "tui/terminal.hpp"
+#include "util/duration.hpp"
 
 util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
                                    const config::Resolved& resolved, source::SharedSource source) {
@@ -19,7 +20,8 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
   const std::string source_name(source->name());
   auto source_holder = std::make_shared<SourceHolder>(std::move(source));
   auto period = std::make_shared<PeriodHolder>(resolved.period);
-  auto every = std::make_shared<EveryHolder>(resolved.every);
+  auto every = std::make_shared<EveryHolder>(
+      util::saturating_cast<std::chrono::milliseconds>(resolved.every));
 
   runtime.spawn(poller::run(resolved.watchlist, source_holder, period, every, event_tx, wake,
                             resolved.chart.sma_slow));
