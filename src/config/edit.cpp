@@ -58,6 +58,10 @@ class SourceText {
     return at;
   }
 
+  std::size_t line_count() const {
+    return text_.ends_with('\n') ? starts_.size() - 1 : starts_.size();
+  }
+
   std::string_view line(std::size_t number) const {
     const std::size_t start = line_start(number);
     return text_.substr(start, after_line(number) - start);
@@ -109,20 +113,26 @@ std::optional<toml::source_position> last_value_end(const toml::table& table,
   return last;
 }
 
-// The line of the first table header in the document, if any.
-std::optional<std::size_t> first_header_line(const toml::table& table, const SourceText& source) {
-  std::optional<std::size_t> first;
-  auto earlier = [&](std::size_t line) {
-    if (!first || line < *first) first = line;
-  };
+// The lines of every table header in the document.
+void add_header_lines(const toml::table& table, const SourceText& source,
+                      std::vector<std::size_t>& lines) {
   for (const auto& [key, node] : table) {
-    if (defined_by_header(node, source)) earlier(node.source().begin.line);
-    if (is_array_of_tables(node, source)) earlier((*node.as_array())[0].source().begin.line);
-    if (const auto* sub = node.as_table()) {
-      if (auto line = first_header_line(*sub, source)) earlier(*line);
+    if (defined_by_header(node, source)) lines.push_back(node.source().begin.line);
+    if (is_array_of_tables(node, source)) {
+      for (const auto& element : *node.as_array()) {
+        lines.push_back(element.source().begin.line);
+        add_header_lines(*element.as_table(), source, lines);
+      }
     }
+    if (const auto* sub = node.as_table()) add_header_lines(*sub, source, lines);
   }
-  return first;
+}
+
+std::vector<std::size_t> header_lines(const toml::table& document, const SourceText& source) {
+  std::vector<std::size_t> lines;
+  add_header_lines(document, source, lines);
+  std::ranges::sort(lines);
+  return lines;
 }
 
 // Whether the header at `at` ("[ name ]") names exactly the top-level table `name`.
@@ -152,6 +162,7 @@ class Editor {
   Kind kind_of(const std::string& name, const toml::table*& table) const;
   void replace(const toml::node& value, const std::string& text);
   void remove(const toml::key& key, const toml::node& value, Kind kind);
+  bool drop_emptied_section(const toml::table& table);
   void remove_inline(const toml::key& key, const toml::node& value);
   void add(Kind kind, const std::string& name, const toml::table* table,
            const std::vector<std::string>& lines);
@@ -166,6 +177,8 @@ class Editor {
   const toml::table& document_;
   std::vector<Splice> splices_;
   std::string tail_;  // appended at the end of the file
+  // The lines (first, last) of the keys removed from the table being edited.
+  std::vector<std::pair<std::size_t, std::size_t>> removed_lines_;
 };
 
 Editor::Kind Editor::kind_of(const std::string& name, const toml::table*& table) const {
@@ -189,6 +202,8 @@ void Editor::edit_table(
   const toml::table* table = nullptr;
   const Kind kind = kind_of(name, table);
   std::vector<std::string> added;
+  removed_lines_.clear();
+  const std::size_t splices_before = splices_.size();
   for (const auto& [key, text] : keys) {
     const toml::key* written_key = nullptr;
     const toml::node* value = nullptr;
@@ -207,7 +222,35 @@ void Editor::edit_table(
       added.push_back(written + toml_text::key(key) + " = " + *text);
     }
   }
-  if (!added.empty()) add(kind, name, table, added);
+  if (!added.empty()) {
+    add(kind, name, table, added);
+  } else if (kind == Kind::Header && removed_lines_.size() == table->size() &&
+             drop_emptied_section(*table)) {
+    // The section's removal, added last, covers the removals of its keys.
+    splices_.erase(splices_.begin() + static_cast<std::ptrdiff_t>(splices_before),
+                   splices_.end() - 1);
+  }
+}
+
+// A table whose every key is removed goes with its header, unless its section still holds
+// something the user wrote (a comment); a blank line before the header goes too.
+bool Editor::drop_emptied_section(const toml::table& table) {
+  const std::size_t header = table.source().begin.line;
+  const auto headers = header_lines(document_, source_);
+  const auto next = std::ranges::upper_bound(headers, header);
+  const std::size_t end = next == headers.end() ? 0 : *next;  // 0: the section ends the file
+  const std::size_t last = end == 0 ? source_.line_count() : end - 1;
+  for (std::size_t line = header + 1; line <= last; ++line) {
+    const bool removed = std::ranges::any_of(removed_lines_, [&](const auto& range) {
+      return line >= range.first && line <= range.second;
+    });
+    if (!removed && !util::trim(source_.line(line)).empty()) return false;
+  }
+  std::size_t first = header;
+  if (first > 1 && util::trim(source_.line(first - 1)).empty()) --first;
+  splices_.push_back({source_.line_start(first), end == 0 ? source_.text().size()
+                                                          : source_.line_start(end), ""});
+  return true;
 }
 
 void Editor::replace(const toml::node& value, const std::string& text) {
@@ -220,6 +263,7 @@ void Editor::remove(const toml::key& key, const toml::node& value, Kind kind) {
   // Outside inline tables a key and its value take whole lines of their own.
   const std::size_t first = key.source().begin.line;
   const std::size_t last = value.source().end.line;
+  removed_lines_.emplace_back(first, last);
   std::size_t begin = source_.line_start(first);
   if (!source_.has_break(last) && begin > 0) {
     // The last line has no break: take the one before it instead, so the file still ends
@@ -288,9 +332,9 @@ void Editor::add_inline(const toml::table& table, const std::vector<std::string>
 
 // Top-level keys before any table: above the first header and the comments just above it.
 void Editor::add_at_top(const std::vector<std::string>& lines) {
-  const auto header = first_header_line(document_, source_);
-  if (!header) return append(lines, false);
-  std::size_t line = *header;
+  const auto headers = header_lines(document_, source_);
+  if (headers.empty()) return append(lines, false);
+  std::size_t line = headers.front();
   while (line > 1 && util::trim(source_.line(line - 1)).starts_with('#')) --line;
   std::string text;
   for (const auto& l : lines) text += l + nl();
