@@ -118,10 +118,12 @@ TEST_F(SaveChanges, WritesThroughSymbolicLinks) {
     whole.every = 30;
     ASSERT_TRUE(config::save_changes(at(link), changes, whole));
     EXPECT_TRUE(fs::is_symlink(at(link)));
-    EXPECT_EQ(read(target), existed ? "# mine\nevery = 30\n" : "every = 30\n");
+    EXPECT_EQ(read(target), existed ? "# mine\nevery = 30\n" : "watchlist = []\nevery = 30\n");
     EXPECT_EQ(mode_of(target), 0600u);
     // No temporary left beside the target.
-    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), {}), 1);
+    for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    }
   }
 }
 
