@@ -58,9 +58,8 @@ void add_field(Settings& out, std::string_view name, const auto& field) {
   } else if constexpr (IsMap<T>::value) {
     for (const auto& [key, value] : field) add(out, name, key, value);
   } else if constexpr (FileTable<T>) {
-    for_each_field(field, [&](std::string_view key, const auto& value) {
-      add(out, name, key, value);
-    });
+    for_each_field(field,
+                   [&](std::string_view key, const auto& value) { add(out, name, key, value); });
   } else {
     add(out, "", name, field);
   }
@@ -75,9 +74,8 @@ bool FileOrder::operator()(const SettingName& a, const SettingName& b) const {
 
 Settings settings_of(const Config& config) {
   Settings out;
-  for_each_field(config, [&](std::string_view name, const auto& field) {
-    add_field(out, name, field);
-  });
+  for_each_field(config,
+                 [&](std::string_view name, const auto& field) { add_field(out, name, field); });
   return out;
 }
 

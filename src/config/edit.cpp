@@ -147,12 +147,11 @@ bool header_names(std::string_view text, std::size_t at, std::string_view name) 
 
 class Editor {
  public:
-  Editor(std::string_view text, const toml::table& document)
-      : source_(text), document_(document) {}
+  Editor(std::string_view text, const toml::table& document) : source_(text), document_(document) {}
 
   // The changes of one table (the top level when `table` is empty), in file order.
-  void edit_table(const std::string& table, const std::vector<std::pair<std::string,
-                                                                        std::optional<std::string>>>& keys);
+  void edit_table(const std::string& table,
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& keys);
 
   std::string result() const;
 
@@ -248,8 +247,8 @@ bool Editor::drop_emptied_section(const toml::table& table) {
   }
   std::size_t first = header;
   if (first > 1 && util::trim(source_.line(first - 1)).empty()) --first;
-  splices_.push_back({source_.line_start(first), end == 0 ? source_.text().size()
-                                                          : source_.line_start(end), ""});
+  splices_.push_back(
+      {source_.line_start(first), end == 0 ? source_.text().size() : source_.line_start(end), ""});
   return true;
 }
 

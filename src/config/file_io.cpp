@@ -117,7 +117,6 @@ bool is_missing(const std::error_code& ec) {
   return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
 }
 
-
 util::Result<fs::path> link_target(const fs::path& path) {
   // The limit the kernel itself puts on a chain of links.
   constexpr int MAX_LINKS = 40;

@@ -203,11 +203,10 @@ util::Result<Config> parse(std::string_view text, std::string_view source_name) 
   } catch (const toml::parse_error& e) {
     const auto& begin = e.source().begin;
     const std::string key = key_on_line(text, begin.line);
-    return util::fail("parse failed",
-                      util::Error(without_quoted_text(e.description()) +
-                                  (key.empty() ? "" : " for key `" + key + "`") + " at line " +
-                                  std::to_string(begin.line) + ", column " +
-                                  std::to_string(begin.column)));
+    return util::fail("parse failed", util::Error(without_quoted_text(e.description()) +
+                                                  (key.empty() ? "" : " for key `" + key + "`") +
+                                                  " at line " + std::to_string(begin.line) +
+                                                  ", column " + std::to_string(begin.column)));
   } catch (const BadValue& e) {
     return util::fail("parse failed", util::Error(e.message));
   }

@@ -11,8 +11,8 @@ namespace {
 
 // The poll interval: the command line, else the file. A value beyond MAX_EVERY is refused with a
 // warning, and what would apply without it is kept; one below MIN_EVERY acts as MIN_EVERY.
-void resolve_every(std::optional<std::uint64_t> from_file, std::optional<std::uint64_t> from_command,
-                   Resolved& r) {
+void resolve_every(std::optional<std::uint64_t> from_file,
+                   std::optional<std::uint64_t> from_command, Resolved& r) {
   const auto low = static_cast<std::uint64_t>(MIN_EVERY.count());
   const auto high = static_cast<std::uint64_t>(MAX_EVERY.count());
   const auto take = [&](std::optional<std::uint64_t> seconds, std::string_view name) {

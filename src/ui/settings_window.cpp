@@ -160,8 +160,7 @@ std::vector<tui::Line> status_rows(const app::App& app, int window_width) {
   return rows;
 }
 
-void add_footer(std::vector<tui::Line>& lines, const app::App& app,
-                std::vector<tui::Line> status) {
+void add_footer(std::vector<tui::Line>& lines, const app::App& app, std::vector<tui::Line> status) {
   const tui::Style dim = tui::modifier(Modifier::Dim);
   lines.emplace_back("");
   std::move(status.begin(), status.end(), std::back_inserter(lines));

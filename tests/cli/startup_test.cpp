@@ -47,7 +47,9 @@ TEST(Startup, PollIntervalFromTwoSecondsToSevenDaysWithADefaultOfFifteen) {
       // Longer is refused: what applies without the value is kept.
       {std::nullopt, 9300000000, 15, {"every: 9300000000 is outside 2..=604800, keeping 15"}},
       {9300000000, 60, 60, {"--every: 9300000000 is outside 2..=604800, keeping 60"}},
-      {MAX, 604801, 15,
+      {MAX,
+       604801,
+       15,
        {"every: 604801 is outside 2..=604800, keeping 15",
         "--every: 18446744073709551615 is outside 2..=604800, keeping 15"}},
       {30, MAX, 30, {"every: 18446744073709551615 is outside 2..=604800, keeping 15"}},

@@ -150,9 +150,12 @@ TEST_F(BuildConfig, WholeTakesEveryRowAndTheWatchlistAndKeepsTheRest) {
 TEST_F(BuildConfig, TakesOnlyTheRowsChangedSinceOpening) {
   // As opened: every row differs from the file (a source and interval from the command line, a
   // key with blanks around it, a link target the file does not spell).
-  state.opened = {"finnhub", "15", "original", "dracula",
-                  {{"alpaca_key_id", ""}, {"alpaca_secret", " sec "}, {"finnhub", "fh-new"},
-                   {"ostrel", ""}}};
+  state.opened = {
+      "finnhub",
+      "15",
+      "original",
+      "dracula",
+      {{"alpaca_key_id", ""}, {"alpaca_secret", " sec "}, {"finnhub", "fh-new"}, {"ostrel", ""}}};
   EXPECT_EQ(settings::build_config(state, loaded), loaded);
 
   state.opened.theme_name = "nord";

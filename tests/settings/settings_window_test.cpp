@@ -102,8 +102,8 @@ TEST(MaskKey, NeverShowsAShortKeyAndOnlyTheLastFourOfALongOne) {
   const std::vector<Case> cases{
       {"", "(not set)"},
       {"a", "••••••"},
-      {"0123456789A", "••••••"},       // 11 characters
-      {"0123456789ABCDE", "••••••"},   // 15
+      {"0123456789A", "••••••"},           // 11 characters
+      {"0123456789ABCDE", "••••••"},       // 15
       {"0123456789ABCDEF", "••••••CDEF"},  // 16
       {"sk_live_0123456789abcdefghij", "••••••ghij"},
       // Characters, not bytes.
@@ -122,7 +122,7 @@ TEST(ShortenHome, FirstOccurrenceOnly) {
 }
 
 TEST_F(SettingsWindow, RowsWithMaskedKeysAndTheirHints) {
-  state().key_values["finnhub"] = "0123456789";         // 10 characters
+  state().key_values["finnhub"] = "0123456789";              // 10 characters
   state().key_values["alpaca_key_id"] = "ABCDEFGHIJKLMNOP";  // 16 characters
   state().key_values["alpaca_secret"] = "   ";
   state().every_text = "15";
