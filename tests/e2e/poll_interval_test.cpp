@@ -8,6 +8,7 @@
 #include <regex>
 #include <thread>
 
+#include "e2e/program_env.hpp"
 #include "e2e/pty_program.hpp"
 #include "support/fake_server.hpp"
 #include "support/process.hpp"
@@ -54,16 +55,7 @@ TEST(PollInterval, TheLongestIntervalsFetchOncePerInterval) {
     testing_support::TempDir home;
     home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n" + c.file);
     e2e::PtyProgram program{100, 30};
-    ASSERT_TRUE(program.start(OSTREL_BINARY, c.args,
-                              {{"HOME", home.path()},
-                               {"XDG_CONFIG_HOME", home.path() + "/.config"},
-                               {"YAHOO_API_URL", server.url()},
-                               {"OSTREL_API_URL", "http://127.0.0.1:1"},
-                               {"OSTREL_API_KEY", ""},
-                               {"TERM", "xterm-256color"},
-                               {"no_proxy", "127.0.0.1,localhost"},
-                               {"http_proxy", ""},
-                               {"https_proxy", ""}}));
+    ASSERT_TRUE(program.start(OSTREL_BINARY, c.args, e2e::program_env(home.path(), server.url())));
     ASSERT_TRUE(program.wait_until([](const std::string& screen) {
       return std::regex_search(screen, std::regex("AAPL +227\\.55"));
     })) << program.text();
