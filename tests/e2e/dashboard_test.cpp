@@ -41,8 +41,7 @@ class Dashboard : public ::testing::Test {
  protected:
   void SetUp() override {
     home_.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\", \"MSFT\"]\n");
-    ASSERT_TRUE(
-        program_.start(OSTREL_BINARY, {}, e2e::program_env(home_.path(), server_.url())));
+    ASSERT_TRUE(program_.start(OSTREL_BINARY, {}, e2e::program_env(home_.path(), server_.url())));
     // The first frame with both rows of the table filled from the server.
     ASSERT_TRUE(program_.wait_until([](const std::string& screen) {
       return std::regex_search(screen, std::regex("AAPL +227\\.55")) &&
