@@ -151,7 +151,8 @@ std::vector<tui::Line> status_rows(const app::App& app, int window_width) {
   const tui::Style style = tui::fg(app.theme.error);
   const int width = std::max(1, window_width - 2 - INDENT);
   std::vector<tui::Line> rows;
-  for (const auto& row : tui::wrap_line(tui::Line(*app.settings.status), width)) {
+  const tui::Line status(*app.settings.status);  // the wrapped rows point into it
+  for (const auto& row : tui::wrap_line(status, width)) {
     std::string text(INDENT, ' ');
     for (const auto& grapheme : row) text += grapheme.bytes;
     rows.emplace_back(std::move(text), style);
