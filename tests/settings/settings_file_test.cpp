@@ -64,10 +64,11 @@ TEST_F(SettingsFile, OnlyTheChangedRowReachesTheFile) {
 
 TEST_F(SettingsFile, ChangedRowsReplaceTheirValuesInPlace) {
   write_and_load(HAND_WRITTEN);
-  const auto keys = go_to(EVERY) + std::vector{named_key(Key::Enter)} +
-                    std::vector(3, named_key(Key::Backspace)) + typed(U"30") +
-                    std::vector{named_key(Key::Enter), named_key(Key::Right)} +
-                    go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(Key::Enter)};
+  const auto keys =
+      go_to(EVERY) + std::vector{named_key(Key::Enter)} +
+      std::vector(3, named_key(Key::Backspace)) + typed(U"30") +
+      std::vector{named_key(Key::Enter), named_key(Key::Down), named_key(Key::Right)} +
+      go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(Key::Enter)};
   ASSERT_TRUE(press(keys));
   ASSERT_FALSE(state().open) << state().status.value_or("");
   std::string expected(HAND_WRITTEN);
