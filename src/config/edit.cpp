@@ -231,10 +231,16 @@ void Editor::edit_table(
   }
 }
 
-// A table whose every key is removed goes with its header, unless its section still holds
-// something the user wrote (a comment); a blank line before the header goes too.
+// A table whose every key is removed goes with its header, unless its section (header line
+// included) still holds something the user wrote, such as a comment; a blank line before the
+// header goes too.
 bool Editor::drop_emptied_section(const toml::table& table) {
   const std::size_t header = table.source().begin.line;
+  const std::string_view header_line = source_.line(header);
+  const std::size_t close = header_line.find(']');
+  if (close == std::string_view::npos || !util::trim(header_line.substr(close + 1)).empty()) {
+    return false;  // a comment after the header
+  }
   const auto headers = header_lines(document_, source_);
   const auto next = std::ranges::upper_bound(headers, header);
   const std::size_t end = next == headers.end() ? 0 : *next;  // 0: the section ends the file

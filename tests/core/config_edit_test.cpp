@@ -96,6 +96,8 @@ std::vector<EditCase> edit_cases() {
       {"a table left with only a comment keeps its header",
        "[theme]\n# mine\npreset = \"nord\"\n[ui]\nborders = \"plain\"\n",
        one("theme", "preset", std::nullopt), "[theme]\n# mine\n[ui]\nborders = \"plain\"\n"},
+      {"a table whose header has a comment keeps it", "[theme]  # colours\npreset = \"nord\"\n",
+       one("theme", "preset", std::nullopt), "[theme]  # colours\n"},
       {"a table written inline", "keys = { finnhub = \"a\", other = \"b\" }  # inline\n",
        Changes{{{"keys", "finnhub"}, SettingValue("new")},
                {{"keys", "ostrel"}, SettingValue("os")}},
