@@ -48,7 +48,8 @@ namespace {
 
 enum class Rows { Changed, All };
 
-// `current` with the screen's rows: those the user changed, or all of them.
+// `next` (the configuration as it is) with the screen's rows: those the user changed, or all of
+// them.
 config::Config with_rows(const app::SettingsState& state, config::Config next, Rows rows) {
   const app::OpenedValues& opened = state.opened;
   const bool all = rows == Rows::All;
