@@ -83,7 +83,9 @@ TEST_F(SaveChanges, WithoutAFileTheWholeConfigurationIsWritten) {
 }
 
 TEST_F(SaveChanges, WritesThroughSymbolicLinks) {
-  const config::Changes changes{{{"", "every"}, config::SettingValue(std::uint64_t{30})}};
+  config::Config whole;
+  whole.every = 30;
+  const config::Changes changes = config::changes_between({}, whole);
   struct Case {
     std::string name;
     std::function<fs::path()> make_link;  // returns the link's final target
@@ -114,8 +116,6 @@ TEST_F(SaveChanges, WritesThroughSymbolicLinks) {
     const fs::path target = cases[i].make_link();
     const std::string link = std::string(1, static_cast<char>('a' + i)) + "-link.toml";
     const bool existed = fs::exists(target);
-    config::Config whole;
-    whole.every = 30;
     ASSERT_TRUE(config::save_changes(at(link), changes, whole));
     EXPECT_TRUE(fs::is_symlink(at(link)));
     EXPECT_EQ(read(target), existed ? "# mine\nevery = 30\n" : "watchlist = []\nevery = 30\n");
