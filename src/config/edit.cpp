@@ -303,7 +303,11 @@ void Editor::add(Kind kind, const std::string& name, const toml::table* table,
     case Kind::Inline:
       return add_inline(*table, lines);
     case Kind::Missing: {
-      std::vector<std::string> section{"[" + toml_text::key(name) + "]"};
+      // Built in steps: GCC 12 warns (-Wrestrict) on "[" + string at -O3.
+      std::string header = "[";
+      header += toml_text::key(name);
+      header += ']';
+      std::vector<std::string> section{std::move(header)};
       section.insert(section.end(), lines.begin(), lines.end());
       return append(section, true);
     }

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <regex>
 #include <thread>
 
 #include "e2e/program_env.hpp"
 #include "e2e/pty_program.hpp"
+#include "support/env.hpp"
 #include "support/fake_server.hpp"
 #include "support/process.hpp"
 
@@ -56,9 +56,7 @@ TEST(PollInterval, TheLongestIntervalsFetchOncePerInterval) {
     home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n" + c.file);
     e2e::PtyProgram program{100, 30};
     ASSERT_TRUE(program.start(OSTREL_BINARY, c.args, e2e::program_env(home.path(), server.url())));
-    ASSERT_TRUE(program.wait_until([](const std::string& screen) {
-      return std::regex_search(screen, std::regex("AAPL +227\\.55"));
-    })) << program.text();
+    ASSERT_TRUE(program.wait_for_text("227.55")) << program.text();
     // Long enough for a storm to show (it made dozens of requests a second).
     std::this_thread::sleep_for(3s);
     EXPECT_EQ(server.requests(), 1);
