@@ -10,6 +10,7 @@
 #include "poller/poller.hpp"
 #include "tui/terminal.hpp"
 #include "ui/ui.hpp"
+#include "util/duration.hpp"
 
 util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
                                    const config::Resolved& resolved, source::SharedSource source) {
@@ -24,7 +25,7 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
                                                      .source = std::move(source),
                                                      .source_name = source_name,
                                                      .period = resolved.period,
-                                                     .every = resolved.every,
+                                                     .every = util::saturating_cast<std::chrono::milliseconds>(resolved.every),
                                                      .news_enabled = news_enabled,
                                                      .open_settings = !loaded.loaded,
                                                      .config_unusable = loaded.unusable,

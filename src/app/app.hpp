@@ -178,8 +178,10 @@ class App {
   // Key press while the settings screen is open; false when the program must quit.
   bool settings_key(const tui::KeyEvent& key);
   // Applies a configuration built by the settings screen; the outcome is in settings.status
-  // and settings.open.
-  void apply_settings(config::Config next);
+  // and settings.open. `next` is the configuration with the user's changes, which are all a
+  // save writes into an existing file; `whole` has every row as shown (what the program then
+  // runs with, and what a new file holds), `next` when not given.
+  void apply_settings(config::Config next, std::optional<config::Config> whole = std::nullopt);
 
  private:
   bool card_key(const tui::KeyEvent& key);

@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "app/settings_rows.hpp"
 #include "config/env.hpp"
+#include "resolved/resolved.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 #include "util/text.hpp"
@@ -20,7 +21,9 @@ std::optional<std::uint64_t> parse_every(std::string_view text) {
   }
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || value < 2) {
+  if (error != std::errc() || end != digits.data() + digits.size() ||
+      value < static_cast<std::uint64_t>(config::MIN_EVERY.count()) ||
+      value > static_cast<std::uint64_t>(config::MAX_EVERY.count())) {
     return std::nullopt;
   }
   return value;
@@ -42,31 +45,56 @@ std::string toggle_link_target(std::string_view current) {
   return current == "original" ? "ostrel" : "original";
 }
 
-config::Config build_config(const app::SettingsState& state, const config::Config& current,
-                            const std::vector<std::string>& watchlist) {
-  config::Config next = current;
-  next.source = state.source_name;
+namespace {
+
+enum class Rows { Changed, All };
+
+// `next` (the configuration as it is) with the screen's rows: those the user changed, or all of
+// them.
+config::Config with_rows(const app::SettingsState& state, config::Config next, Rows rows) {
+  const app::OpenedValues& opened = state.opened;
+  const bool all = rows == Rows::All;
+  if (all || state.source_name != opened.source_name) next.source = state.source_name;
   for (const auto& [name, text] : state.key_values) {
     const std::string_view value = util::trim(text);
+    const auto was = opened.key_values.find(name);
+    const std::string_view old_value =
+        was == opened.key_values.end() ? std::string_view() : util::trim(was->second);
+    if (!all && value == old_value) continue;
     if (value.empty()) {
       next.keys.erase(name);
     } else {
       next.keys[name] = std::string(value);
     }
   }
-  next.news_open = state.link_target;
-  if (state.theme_name == presets::DEFAULT_NAME) {
-    if (next.theme) {
-      next.theme->erase("preset");
-      if (next.theme->empty()) next.theme.reset();
+  if (all || state.link_target != opened.link_target) next.news_open = state.link_target;
+  if (all || state.theme_name != opened.theme_name) {
+    if (state.theme_name == presets::DEFAULT_NAME) {
+      if (next.theme) {
+        next.theme->erase("preset");
+        if (next.theme->empty()) next.theme.reset();
+      }
+    } else {
+      if (!next.theme) next.theme.emplace();
+      (*next.theme)["preset"] = state.theme_name;
     }
-  } else {
-    if (!next.theme) next.theme.emplace();
-    (*next.theme)["preset"] = state.theme_name;
   }
-  next.every = parse_every(state.every_text);
-  next.watchlist = watchlist;
+  const auto every = parse_every(state.every_text);
+  if (all || every != parse_every(opened.every_text)) next.every = every;
   return next;
+}
+
+}  // namespace
+
+config::Config build_config(const app::SettingsState& state, const config::Config& current) {
+  return with_rows(state, current, Rows::Changed);
+}
+
+config::Config whole_config(const app::SettingsState& state, const config::Config& current,
+                            const std::vector<std::string>& watchlist) {
+  config::Config whole = with_rows(state, current, Rows::All);
+  whole.watchlist = watchlist;
+  return whole;
 }
 
 }  // namespace settings
@@ -92,6 +120,8 @@ void App::open_settings() {
   settings.every_text = std::to_string(interval.count());
   settings.link_target = config.news_open == "original" ? "original" : "ostrel";
   settings.theme_name = theme_name;
+  settings.opened = {settings.source_name, settings.every_text, settings.link_target,
+                     settings.theme_name, settings.key_values};
 }
 
 }  // namespace app

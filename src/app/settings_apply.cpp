@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 
 #include "app/app.hpp"
 #include "app/settings.hpp"
 #include "async/notify.hpp"
+#include "config/changes.hpp"
 #include "source/registry.hpp"
+#include "util/duration.hpp"
 #include "util/text.hpp"
 
 namespace app {
@@ -16,11 +17,6 @@ namespace app {
 namespace {
 
 using std::chrono::milliseconds;
-
-milliseconds saturating_millis(std::uint64_t seconds) {
-  constexpr auto max_seconds = static_cast<std::uint64_t>(milliseconds::max().count() / 1000);
-  return milliseconds(static_cast<milliseconds::rep>(std::min(seconds, max_seconds)) * 1000);
-}
 
 // The running source can serve `name` under `next` when it is the same source and every key it
 // was built with is unchanged (an environment variable overriding the file counts as the key).
@@ -34,28 +30,14 @@ bool source_unchanged(std::string_view running, std::string_view name, const con
   });
 }
 
-// A file that was ignored at start may hold hand-written settings worth keeping: it is set
-// aside before the first save replaces it.
-util::Result<void> save_keeping_unusable(App& app, const config::Config& next) {
-  if (app.config_unusable) {
-    if (auto kept = config::back_up_at(app.config_path); !kept) {
-      return util::fail("keeping the old file failed", kept.error());
-    }
-  }
-  if (auto saved = config::save_at(app.config_path, next); !saved) return saved;
-  app.config_unusable = false;
-  return {};
-}
-
 }  // namespace
 
-void App::apply_settings(config::Config next) {
-  std::optional<std::uint64_t> every_secs;
-  if (next.every) every_secs = settings::parse_every(std::to_string(*next.every));
-
-  const std::string name = next.source.value_or("yahoo");
-  if (!source_unchanged(source_name, name, config, next)) {
-    auto built = source::make_source(name, next);
+void App::apply_settings(config::Config next, std::optional<config::Config> whole) {
+  // The program runs with every row as shown; the file gets only what the user changed.
+  const config::Config& shown = whole ? *whole : next;
+  const std::string name = shown.source.value_or("yahoo");
+  if (!source_unchanged(source_name, name, config, shown)) {
+    auto built = source::make_source(name, shown);
     if (!built) {
       settings.status = built.error().full_text();
       return;
@@ -67,8 +49,10 @@ void App::apply_settings(config::Config next) {
     wake->notify();
   }
 
+  const auto every_secs =
+      shown.every ? settings::parse_every(std::to_string(*shown.every)) : std::nullopt;
   if (every_secs) {
-    const milliseconds interval = saturating_millis(*every_secs);
+    const auto interval = util::saturating_cast<milliseconds>(std::chrono::seconds(*every_secs));
     if (interval != every->read()) {
       every->replace(interval);
       wake->notify();
@@ -76,7 +60,7 @@ void App::apply_settings(config::Config next) {
   }
 
   auto old_key = config.key_value(config::OSTREL_KEY);
-  auto new_key = next.key_value(config::OSTREL_KEY);
+  auto new_key = shown.key_value(config::OSTREL_KEY);
   if (old_key != new_key) {
     news_enabled = new_key.has_value();
     send(ostrel::cmd::SetKey{std::move(new_key)});
@@ -85,12 +69,15 @@ void App::apply_settings(config::Config next) {
     in_flight.clear();
   }
 
-  auto saved = save_keeping_unusable(*this, next);
-  config = std::move(next);
+  const auto changes = config::changes_between(config, next);
+  auto saved = config::save_changes(config_path, changes, shown);
   if (!saved) {
+    config = std::move(next);
     settings.status = "could not write config: " + saved.error().full_text();
     return;
   }
+  config = std::move(*saved);
+  config_unusable = false;
   settings.open = false;
   settings.welcome = false;
 }

@@ -82,7 +82,8 @@ void save(App& app) {
     app.settings.status = std::string(settings::EVERY_MESSAGE);
     return;
   }
-  app.apply_settings(settings::build_config(app.settings, app.config, app.symbols));
+  app.apply_settings(settings::build_config(app.settings, app.config),
+                     settings::whole_config(app.settings, app.config, app.symbols));
 }
 
 // False when the program must quit.

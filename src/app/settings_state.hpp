@@ -9,6 +9,17 @@
 
 namespace app {
 
+// The values the rows showed when the screen opened. A Save writes only the rows that differ
+// from them: a value shown but not chosen here (a source or interval from the command line, an
+// interval the program reads differently from how the file writes it) stays as the file has it.
+struct OpenedValues {
+  std::string source_name;
+  std::string every_text;
+  std::string link_target;
+  std::string theme_name;
+  std::map<std::string, std::string> key_values;
+};
+
 struct SettingsState {
   std::string buffer;       // the text being edited
   std::string source_name;  // the chosen price source
@@ -22,6 +33,7 @@ struct SettingsState {
   bool open = false;
   bool welcome = false;
   bool editing = false;
+  OpenedValues opened;
 };
 
 }  // namespace app

@@ -106,7 +106,9 @@ util::Result<Config> parse(std::string_view text, std::string_view source_name);
 // Serialises a Config as TOML: top-level keys in field order, then the tables.
 util::Result<std::string> to_toml(const Config& config);
 
-// Writes the file with mode 0600, atomically: a failed save leaves any previous file intact.
+// Writes `config` as the whole file, with mode 0600, atomically: a failed save leaves any
+// previous file intact. Saving into a file the user may have written is save_changes
+// (config/changes.hpp), which keeps everything but the changed settings.
 util::Result<void> save_at(const std::optional<std::filesystem::path>& path, const Config& config);
 
 // Copies the file at `path` byte for byte to "{path}.bak" beside it, atomically and with mode

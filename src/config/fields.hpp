@@ -73,6 +73,17 @@ concept FileTable = requires {
   FileLayout<T>::FIELDS;
 };
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// A table whose keys are not fixed: [keys], [theme], [keybindings].
+template <class T>
+struct IsMap : std::false_type {};
+template <class V>
+struct IsMap<std::map<std::string, V>> : std::true_type {};
+
 // Calls visit(name, field) for every field of `record`, in file order; the field is a const
 // reference when the record is const.
 template <class Record, class Visit>

@@ -8,6 +8,7 @@
 
 #include "config/config.hpp"
 #include "config/fields.hpp"
+#include "util/text.hpp"
 
 namespace config {
 
@@ -24,9 +25,12 @@ std::string location(const toml::node& node, const std::string& key) {
          std::to_string(begin.column);
 }
 
+// API keys are secrets: a message about one names it, never its value.
+bool is_secret(std::string_view key) { return key.starts_with("keys."); }
+
 BadValue mismatch(const toml::node& node, const std::string& key, std::string_view expected) {
   std::ostringstream found;
-  if (const auto* i = node.as_integer()) {
+  if (const auto* i = node.as_integer(); i && !is_secret(key)) {
     found << "integer " << i->get();
   } else {
     found << node.type();
@@ -148,6 +152,46 @@ void take(const toml::node& node, const std::string& key, Record& out) {
   take_fields(as_table(node, key), key + ".", out);
 }
 
+// The parser quotes the text it stumbled on, which may be an API key written without quotes:
+// the quoted parts are left out, and the key is named instead.
+std::string without_quoted_text(std::string_view description) {
+  std::string out;
+  for (std::size_t i = 0; i < description.size(); ++i) {
+    const std::size_t close =
+        description[i] == '\'' ? description.find('\'', i + 1) : std::string_view::npos;
+    if (close == std::string_view::npos) {
+      out += description[i];
+    } else {
+      out += "'…'";
+      i = close;
+    }
+  }
+  return out;
+}
+
+// The dotted name of the key written on line `line` (1-based): the table of the last header
+// above it, then the text before "=". Empty when the line holds no key.
+std::string key_on_line(std::string_view text, std::size_t line) {
+  std::string table;
+  std::string_view key;
+  std::size_t number = 1;
+  for (std::size_t start = 0; start <= text.size() && number <= line; ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view content = util::trim(text.substr(start, end - start));
+    if (number < line && content.starts_with('[')) {
+      const std::size_t close = content.find(']');
+      table = std::string(util::trim(content.substr(1, close == content.npos ? 0 : close - 1)));
+      if (table.starts_with('[')) table.erase(0, 1);  // an array of tables
+    } else if (number == line && content.find('=') != std::string_view::npos) {
+      key = util::trim(content.substr(0, content.find('=')));
+    }
+    start = end + 1;
+  }
+  if (key.empty()) return {};
+  return table.empty() ? std::string(key) : table + "." + std::string(key);
+}
+
 }  // namespace
 
 util::Result<Config> parse(std::string_view text, std::string_view source_name) {
@@ -158,9 +202,11 @@ util::Result<Config> parse(std::string_view text, std::string_view source_name) 
     return config;
   } catch (const toml::parse_error& e) {
     const auto& begin = e.source().begin;
-    return util::fail("parse failed", util::Error(std::string(e.description()) + " at line " +
-                                                  std::to_string(begin.line) + ", column " +
-                                                  std::to_string(begin.column)));
+    const std::string key = key_on_line(text, begin.line);
+    return util::fail("parse failed", util::Error(without_quoted_text(e.description()) +
+                                                  (key.empty() ? "" : " for key `" + key + "`") +
+                                                  " at line " + std::to_string(begin.line) +
+                                                  ", column " + std::to_string(begin.column)));
   } catch (const BadValue& e) {
     return util::fail("parse failed", util::Error(e.message));
   }

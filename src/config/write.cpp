@@ -1,101 +1,13 @@
 // Writing a Config as TOML. Written by hand rather than through the TOML library's formatter
 // because that one sorts keys, and the file should read in the order of the settings.
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
-
 #include "config/config.hpp"
 #include "config/fields.hpp"
-#include "util/text.hpp"
+#include "config/toml_text.hpp"
 
 namespace config {
 
 namespace {
-
-struct Unwritable {
-  std::string message;
-};
-
-std::string toml_string(std::string_view text) {
-  if (!util::valid_utf8(text)) throw Unwritable{"text is not valid UTF-8"};
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string key_text(std::string_view key) {
-  const bool bare = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-  });
-  return bare ? std::string(key) : toml_string(key);
-}
-
-std::string value_text(const std::string& value) { return toml_string(value); }
-std::string value_text(bool value) { return value ? "true" : "false"; }
-std::string value_text(std::int64_t value) { return std::to_string(value); }
-std::string value_text(std::uint64_t value) {
-  // TOML integers are signed 64-bit; a larger value could not be read back.
-  if (value > static_cast<std::uint64_t>(INT64_MAX)) throw Unwritable{"integer out of range"};
-  return std::to_string(value);
-}
-
-template <class T>
-std::string value_text(const std::vector<T>& values) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += value_text(values[i]);
-  }
-  return out + "]";
-}
-
-std::string value_text(const KeysSpec& spec) {
-  return std::visit([](const auto& keys) { return value_text(keys); }, spec);
-}
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsMap : std::false_type {};
-template <class V>
-struct IsMap<std::map<std::string, V>> : std::true_type {};
 
 class Document {
  public:
@@ -137,7 +49,7 @@ class Document {
 
   template <class T>
   void line(std::string_view key, const T& value) {
-    text_ += key_text(key) + " = " + value_text(value) + "\n";
+    text_ += toml_text::key(key) + " = " + toml_text::value(value) + "\n";
   }
 
   // Tables sit at the top level only; a nested one would need its dotted name here.
@@ -153,7 +65,7 @@ util::Result<std::string> to_toml(const Config& config) {
     Document doc;
     doc.fields(config);
     return doc.take();
-  } catch (const Unwritable& e) {
+  } catch (const toml_text::Unwritable& e) {
     return util::fail(e.message);
   }
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "util/duration.hpp"
 
 namespace poller {
 
@@ -150,7 +151,8 @@ async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHo
     market::Period selected = period->read();
     market::Period fetched{fetch_range(selected.range, selected.interval, warmup_bars), selected.interval};
     if (!co_await poll_cycle(symbols, std::move(current), fetched, events)) co_return;
-    co_await wake->wait_for(every->read());
+    const auto pause = util::saturating_cast<std::chrono::steady_clock::duration>(every->read());
+    co_await wake->wait_for(pause);
   }
 }
 

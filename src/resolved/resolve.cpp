@@ -9,6 +9,25 @@ namespace config {
 
 namespace {
 
+// The poll interval: the command line, else the file. A value beyond MAX_EVERY is refused with a
+// warning, and what would apply without it is kept; one below MIN_EVERY acts as MIN_EVERY.
+void resolve_every(std::optional<std::uint64_t> from_file,
+                   std::optional<std::uint64_t> from_command, Resolved& r) {
+  const auto low = static_cast<std::uint64_t>(MIN_EVERY.count());
+  const auto high = static_cast<std::uint64_t>(MAX_EVERY.count());
+  const auto take = [&](std::optional<std::uint64_t> seconds, std::string_view name) {
+    if (!seconds) return;
+    if (*seconds <= high) {
+      r.every = std::chrono::seconds(std::max(*seconds, low));
+    } else {
+      r.warnings.push_back(checks::outside<std::uint64_t>(
+          name, *seconds, low, high, static_cast<std::uint64_t>(r.every.count())));
+    }
+  };
+  take(from_file, "every");
+  take(from_command, "--every");
+}
+
 // What to watch, from where, how often and over which period: the command line, else the file,
 // else the defaults. These never warn: a file range or interval that is not a name is ignored.
 void resolve_watch(const Config& config, const CommandLine& command_line, Resolved& r) {
@@ -20,12 +39,7 @@ void resolve_watch(const Config& config, const CommandLine& command_line, Resolv
   if (const auto& source = command_line.source ? command_line.source : config.source) {
     r.source_name = *source;
   }
-  if (const auto every = command_line.every ? command_line.every : config.every) {
-    // Huge values saturate instead of overflowing.
-    constexpr auto MAX = static_cast<std::uint64_t>(std::chrono::seconds::max().count());
-    const auto low = static_cast<std::uint64_t>(MIN_EVERY.count());
-    r.every = std::chrono::seconds(static_cast<std::int64_t>(std::clamp(*every, low, MAX)));
-  }
+  resolve_every(config.every, command_line.every, r);
   if (command_line.range) {
     r.period.range = *command_line.range;
   } else if (config.range) {

@@ -47,6 +47,8 @@ std::vector<std::string> default_watchlist();
 
 // Poll intervals below this act as this.
 inline constexpr std::chrono::seconds MIN_EVERY{2};
+// The longest poll interval taken (7 days); a longer one is refused with a warning.
+inline constexpr std::chrono::seconds MAX_EVERY{604800};
 
 // The effective settings.
 struct Resolved {

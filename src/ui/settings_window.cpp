@@ -1,6 +1,7 @@
 #include "ui/settings_window.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -120,14 +121,28 @@ void add_rows(std::vector<tui::Line>& lines, const app::SettingsState& state, co
   }
 }
 
-void add_footer(std::vector<tui::Line>& lines, const app::App& app) {
+// The status wrapped to the window's inner width, each row indented: a message saying what
+// to do must be read to its end.
+std::vector<tui::Line> status_rows(const app::App& app, int window_width) {
+  if (!app.settings.status) return {tui::Line("")};
+  constexpr int INDENT = 2;
+  const tui::Style style = tui::fg(app.theme.error);
+  const int width = std::max(1, window_width - 2 - INDENT);
+  std::vector<tui::Line> rows;
+  const tui::Line status(*app.settings.status);  // the wrapped rows point into it
+  for (const auto& row : tui::wrap_line(status, width)) {
+    std::string text(INDENT, ' ');
+    for (const auto& grapheme : row) text += grapheme.bytes;
+    rows.emplace_back(std::move(text), style);
+  }
+  if (rows.empty()) rows.emplace_back("");
+  return rows;
+}
+
+void add_footer(std::vector<tui::Line>& lines, const app::App& app, std::vector<tui::Line> status) {
   const tui::Style dim = tui::modifier(Modifier::Dim);
   lines.emplace_back("");
-  if (app.settings.status) {
-    lines.emplace_back("  " + *app.settings.status, tui::fg(app.theme.error));
-  } else {
-    lines.emplace_back("");
-  }
+  std::move(status.begin(), status.end(), std::back_inserter(lines));
   lines.emplace_back("  ↑↓ move · ←→ change · enter edit / save · esc close", dim);
   if (app.config_path) {
     const std::string path = app.config_path->string();
@@ -138,8 +153,8 @@ void add_footer(std::vector<tui::Line>& lines, const app::App& app) {
 
 }  // namespace
 
-tui::Rect window_area(tui::Rect frame, bool welcome) {
-  const int rows = static_cast<int>(settings_rows::ROWS.size());
+tui::Rect window_area(tui::Rect frame, bool welcome, int extra_lines) {
+  const int rows = static_cast<int>(settings_rows::ROWS.size()) + extra_lines;
   const int width = std::max(0, std::min(frame.width - 2, MAX_WIDTH));
   const int height = std::max(0, std::min(frame.height - 2, rows + (welcome ? 15 : 10)));
   return tui::Rect{frame.x + (frame.width - width) / 2, frame.y + (frame.height - height) / 2,
@@ -147,10 +162,15 @@ tui::Rect window_area(tui::Rect frame, bool welcome) {
 }
 
 std::string mask_key(std::string_view key) {
+  constexpr std::string_view BULLETS = "••••••";
+  // The last four characters tell keys apart; shown from a short key they would give away
+  // too large a part of it.
+  constexpr std::size_t SHOWN = 4;
+  constexpr std::size_t LONG_ENOUGH = 16;
   const std::size_t length = util::char_count(key);
   if (length == 0) return "(not set)";
-  if (length <= 10) return "••••••";
-  return std::string(util::first_chars(key, 6)) + "…" + std::string(util::last_chars(key, 4));
+  if (length < LONG_ENOUGH) return std::string(BULLETS);
+  return std::string(BULLETS) + std::string(util::last_chars(key, SHOWN));
 }
 
 std::string shorten_home(std::string_view path, std::string_view home) {
@@ -160,13 +180,16 @@ std::string shorten_home(std::string_view path, std::string_view home) {
 }
 
 void render(tui::Frame& frame, const app::App& app) {
-  const tui::Rect area = window_area(frame.area(), app.settings.welcome);
+  const bool welcome = app.settings.welcome;
+  auto status = status_rows(app, window_area(frame.area(), welcome).width);
+  const int extra_lines = static_cast<int>(status.size()) - 1;
+  const tui::Rect area = window_area(frame.area(), welcome, extra_lines);
   frame.render(tui::Clear{}, area);
 
   std::vector<tui::Line> lines;
-  if (app.settings.welcome) add_welcome(lines, app.theme);
+  if (welcome) add_welcome(lines, app.theme);
   add_rows(lines, app.settings, app.theme);
-  add_footer(lines, app);
+  add_footer(lines, app, std::move(status));
 
   const auto line_set =
       app.theme.borders == ::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;

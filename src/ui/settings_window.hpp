@@ -13,11 +13,12 @@ namespace ui::settings_window {
 
 void render(tui::Frame& frame, const app::App& app);
 
-// The window's place in a frame of `frame` size, centred; taller while the welcome text shows.
-tui::Rect window_area(tui::Rect frame, bool welcome);
+// The window's place in a frame of `frame` size, centred; taller while the welcome text shows
+// and by `extra_lines` more (a status that takes several lines).
+tui::Rect window_area(tui::Rect frame, bool welcome, int extra_lines = 0);
 
-// How an API key appears on screen: "(not set)", six bullets up to 10 characters, else its
-// first 6 and last 4 characters around "…".
+// How an API key appears on screen: "(not set)", six bullets for a key shorter than 16
+// characters, else six bullets and its last 4 characters.
 std::string mask_key(std::string_view key);
 
 // The path with the first occurrence of the home directory shown as "~".

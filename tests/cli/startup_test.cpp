@@ -28,26 +28,40 @@ TEST(Startup, WatchlistFromTheCommandLineElseTheFileElseBuiltIn) {
   EXPECT_THAT(settle(args, config).watchlist, testing::ElementsAre("AAPL", "BTC-USD"));
 }
 
-TEST(Startup, PollIntervalHasAFloorOfTwoSecondsAndADefaultOfFifteen) {
+TEST(Startup, PollIntervalFromTwoSecondsToSevenDaysWithADefaultOfFifteen) {
+  constexpr auto MAX = std::numeric_limits<std::uint64_t>::max();
   struct Case {
     std::optional<std::uint64_t> arg, file;
     long long seconds;
+    std::vector<std::string> warnings;
   };
-  const Case cases[] = {{std::nullopt, std::nullopt, 15},
-                        {0, std::nullopt, 2},
-                        {1, std::nullopt, 2},
-                        {2, std::nullopt, 2},
-                        {std::nullopt, 0, 2},
-                        {std::nullopt, 60, 60},
-                        {30, 60, 30},
-                        {std::numeric_limits<std::uint64_t>::max(), std::nullopt,
-                         std::chrono::seconds::max().count()}};
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, 15, {}},
+      {0, std::nullopt, 2, {}},
+      {1, std::nullopt, 2, {}},
+      {2, std::nullopt, 2, {}},
+      {std::nullopt, 0, 2, {}},
+      {std::nullopt, 60, 60, {}},
+      {30, 60, 30, {}},
+      {604800, std::nullopt, 604800, {}},
+      // Longer is refused: what applies without the value is kept.
+      {std::nullopt, 9300000000, 15, {"every: 9300000000 is outside 2..=604800, keeping 15"}},
+      {9300000000, 60, 60, {"--every: 9300000000 is outside 2..=604800, keeping 60"}},
+      {MAX,
+       604801,
+       15,
+       {"every: 604801 is outside 2..=604800, keeping 15",
+        "--every: 18446744073709551615 is outside 2..=604800, keeping 15"}},
+      {30, MAX, 30, {"every: 18446744073709551615 is outside 2..=604800, keeping 15"}},
+  };
   for (const auto& c : cases) {
     Args args;
     args.every = c.arg;
     config::Config config;
     config.every = c.file;
-    EXPECT_EQ(settle(args, config).every.count(), c.seconds);
+    const auto resolved = settle(args, config);
+    EXPECT_EQ(resolved.every.count(), c.seconds);
+    EXPECT_EQ(resolved.warnings, c.warnings);
   }
 }
 

@@ -155,6 +155,31 @@ TEST_F(ConfigFiles, TypeAndSyntaxErrorsRejectTheWholeFile) {
   }
 }
 
+// A key written without quotes is a secret all the same: the warning names it and never
+// quotes it, whether the value has the wrong type or is no TOML value at all.
+TEST_F(ConfigFiles, WarningsNameAKeyWithoutShowingIt) {
+  struct Case {
+    std::string toml;
+    std::string secret;
+    std::string names;
+  };
+  const Case cases[] = {
+      {"[keys]\nostrel = 123456789012\n", "123456789012", "for key `keys.ostrel` at line 2"},
+      {"[keys]\nostrel = 99999999999999999999999\n", "99999999999999999999999",
+       "for key `keys.ostrel` at line 2"},
+      {"keys.finnhub = 1.5e999\n", "1.5e999", "for key `keys.finnhub` at line 1"},
+      {"[keys]\nalpaca_secret = tru\n", "tru", "for key `keys.alpaca_secret` at line 2"},
+      {"source = \"yahoo\"\n[keys]\n\n  ostrel = 0x12345zz\n", "'z'",
+       "for key `keys.ostrel` at line 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toml);
+    ASSERT_FALSE(load(write("secret.toml", c.toml)).loaded);
+    EXPECT_THAT(diagnostics_.str(), HasSubstr(c.names));
+    EXPECT_THAT(diagnostics_.str(), testing::Not(HasSubstr(c.secret)));
+  }
+}
+
 TEST_F(ConfigFiles, UnreadableFilesAreReadFailures) {
   const fs::path binary = write("binary.toml", "source = \"\xff\xfe\"\n");
   EXPECT_FALSE(load(binary).loaded);

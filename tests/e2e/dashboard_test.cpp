@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include "e2e/program_env.hpp"
 #include "e2e/pty_program.hpp"
 #include "support/env.hpp"
 #include "support/fake_server.hpp"
@@ -40,16 +41,7 @@ class Dashboard : public ::testing::Test {
  protected:
   void SetUp() override {
     home_.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\", \"MSFT\"]\n");
-    ASSERT_TRUE(program_.start(OSTREL_BINARY, {},
-                               {{"HOME", home_.path()},
-                                {"XDG_CONFIG_HOME", home_.path() + "/.config"},
-                                {"YAHOO_API_URL", server_.url()},
-                                {"OSTREL_API_URL", "http://127.0.0.1:1"},
-                                {"OSTREL_API_KEY", ""},
-                                {"TERM", "xterm-256color"},
-                                {"no_proxy", "127.0.0.1,localhost"},
-                                {"http_proxy", ""},
-                                {"https_proxy", ""}}));
+    ASSERT_TRUE(program_.start(OSTREL_BINARY, {}, e2e::program_env(home_.path(), server_.url())));
     // The first frame with both rows of the table filled from the server.
     ASSERT_TRUE(program_.wait_until([](const std::string& screen) {
       return std::regex_search(screen, std::regex("AAPL +227\\.55")) &&

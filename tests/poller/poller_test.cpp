@@ -156,6 +156,19 @@ TEST_F(PollerTest, ANewIntervalAppliesFromTheNextWait) {
   ASSERT_TRUE(eventually([&] { return fake->call_count() == 3; }));
 }
 
+// An interval too long for the timer's unit once wrapped to a negative wait, and the poller
+// fetched without pause.
+TEST_F(PollerTest, TheLongestIntervalsAreWaitedForNotOverflowed) {
+  every->replace(std::chrono::milliseconds::max());
+  auto poller = start({"AAPL"});
+  EXPECT_EQ(describe(next_event()), "AAPL");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(fake->call_count(), 1u);
+  // A wake-up still ends the wait.
+  wake->notify();
+  ASSERT_TRUE(eventually([&] { return fake->call_count() == 2; }));
+}
+
 TEST_F(PollerTest, AnEmptyWatchlistMakesNoRequestsAndSendsNothing) {
   every->replace(5ms);
   auto poller = start({});

@@ -139,10 +139,13 @@ TEST_F(SettingsHook, NewPollIntervalWakesThePoller) {
   app().apply_settings(app_config_with([](config::Config& c) { c.every = 20; }));
   EXPECT_FALSE(t->woken());
 
-  // Too large for the holder: the longest interval it can hold, not an overflow.
+  // The longest interval taken; anything longer never reaches the poller.
+  app().open_settings();
+  app().apply_settings(app_config_with([](config::Config& c) { c.every = 604800; }));
+  EXPECT_EQ(app().every->read(), seconds(604800));
   app().open_settings();
   app().apply_settings(app_config_with([](config::Config& c) { c.every = 1ull << 62; }));
-  EXPECT_EQ(app().every->read().count(), milliseconds::max().count() / 1000 * 1000);
+  EXPECT_EQ(app().every->read(), seconds(604800));
 }
 
 TEST_F(SettingsHook, NewsKeyReachesTheWorkerAndResetsTheFeeds) {

@@ -185,7 +185,7 @@ class SettingsSave : public SettingsScreen {
   }
 };
 
-TEST_F(SettingsSave, PollIntervalMustBeWholeSecondsOfTwoOrMore) {
+TEST_F(SettingsSave, PollIntervalMustBeWholeSecondsFromTwoToSevenDays) {
   const auto edit_every = [](std::u32string_view text) {
     return go_to(EVERY) + std::vector{named_key(Key::Enter)} +
            std::vector(3, named_key(Key::Backspace)) + typed(text) +
@@ -193,7 +193,7 @@ TEST_F(SettingsSave, PollIntervalMustBeWholeSecondsOfTwoOrMore) {
            std::vector{named_key(Key::Enter)};
   };
   ASSERT_TRUE(press(edit_every(U"1")));
-  EXPECT_EQ(state().status, "poll interval: whole seconds, 2 or more");
+  EXPECT_EQ(state().status, "poll interval: whole seconds, 2 to 604800 (7 days)");
   EXPECT_TRUE(state().open);
   EXPECT_FALSE(fs::exists(config_path));
   EXPECT_EQ(app().every->read(), std::chrono::seconds(15));

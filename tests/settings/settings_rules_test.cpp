@@ -35,7 +35,7 @@ TEST(SettingsRows, NineRowsWithTheKeysInRegistryOrder) {
   EXPECT_EQ(rows[4].key.name, "ostrel");
 }
 
-TEST(ParseEvery, WholeSecondsOfAtLeastTwo) {
+TEST(ParseEvery, WholeSecondsFromTwoToSevenDays) {
   struct Case {
     std::string text;
     std::optional<std::uint64_t> expected;
@@ -45,7 +45,12 @@ TEST(ParseEvery, WholeSecondsOfAtLeastTwo) {
       {" 15 ", 15},
       {"\t+30\n", 30},
       {"0002", 2},
-      {"18446744073709551615", 18446744073709551615ull},
+      {"604800", 604800},
+      // Longer than 7 days: a wait that long is no poll interval, and the largest values
+      // would overflow a timer or not fit a TOML integer.
+      {"604801", std::nullopt},
+      {"9300000000", std::nullopt},
+      {"18446744073709551615", std::nullopt},
       {"1", std::nullopt},
       {"0", std::nullopt},
       {"", std::nullopt},
@@ -124,8 +129,8 @@ class BuildConfig : public testing::Test {
   std::vector<std::string> watchlist{"AAPL", "BTC-USD"};
 };
 
-TEST_F(BuildConfig, TakesTheScreenAndKeepsTheRest) {
-  const auto next = settings::build_config(state, loaded, watchlist);
+TEST_F(BuildConfig, WholeTakesEveryRowAndTheWatchlistAndKeepsTheRest) {
+  const auto next = settings::whole_config(state, loaded, watchlist);
   EXPECT_EQ(next.source, "finnhub");
   EXPECT_EQ(next.every, 15u);
   EXPECT_EQ(next.news_open, "original");
@@ -142,19 +147,40 @@ TEST_F(BuildConfig, TakesTheScreenAndKeepsTheRest) {
   EXPECT_EQ(next.keybindings, loaded.keybindings);
 }
 
+TEST_F(BuildConfig, TakesOnlyTheRowsChangedSinceOpening) {
+  // As opened: every row differs from the file (a source and interval from the command line, a
+  // key with blanks around it, a link target the file does not spell).
+  state.opened = {
+      "finnhub",
+      "15",
+      "original",
+      "dracula",
+      {{"alpaca_key_id", ""}, {"alpaca_secret", " sec "}, {"finnhub", "fh-new"}, {"ostrel", ""}}};
+  EXPECT_EQ(settings::build_config(state, loaded), loaded);
+
+  state.opened.theme_name = "nord";
+  state.opened.key_values["finnhub"] = "fh-old";
+  state.opened.every_text = "30";
+  config::Config expected = loaded;
+  expected.theme = std::map<std::string, std::string>{{"preset", "dracula"}, {"accent", "red"}};
+  expected.keys["finnhub"] = "fh-new";
+  expected.every = 15;
+  EXPECT_EQ(settings::build_config(state, loaded), expected);
+}
+
 TEST_F(BuildConfig, DefaultThemeDropsThePresetAndAnEmptiedTable) {
   state.theme_name = "default";
-  EXPECT_EQ(settings::build_config(state, loaded, watchlist).theme,
+  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme,
             (std::map<std::string, std::string>{{"accent", "red"}}));
 
   loaded.theme = std::map<std::string, std::string>{{"preset", "nord"}};
-  EXPECT_EQ(settings::build_config(state, loaded, watchlist).theme, std::nullopt);
+  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme, std::nullopt);
 
   loaded.theme.reset();
-  EXPECT_EQ(settings::build_config(state, loaded, watchlist).theme, std::nullopt);
+  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme, std::nullopt);
 
   state.theme_name = "nord";
-  EXPECT_EQ(settings::build_config(state, loaded, watchlist).theme,
+  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme,
             (std::map<std::string, std::string>{{"preset", "nord"}}));
 }
 

@@ -94,14 +94,23 @@ TEST(SettingsWindowArea, TallerWithTheWelcomeTextAndCutToTheFrame) {
   }
 }
 
-TEST(MaskKey, NeverShowsAShortKeyAndOnlyTheEndsOfALongOne) {
-  EXPECT_EQ(window::mask_key(""), "(not set)");
-  EXPECT_EQ(window::mask_key("a"), "••••••");
-  EXPECT_EQ(window::mask_key("0123456789"), "••••••");
-  EXPECT_EQ(window::mask_key("0123456789A"), "012345…789A");
-  // Characters, not bytes.
-  EXPECT_EQ(window::mask_key("ééééééééééé"), "éééééé…éééé");
-  EXPECT_EQ(window::mask_key("éééééééééé"), "••••••");
+TEST(MaskKey, NeverShowsAShortKeyAndOnlyTheLastFourOfALongOne) {
+  struct Case {
+    std::string key;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+      {"", "(not set)"},
+      {"a", "••••••"},
+      {"0123456789A", "••••••"},           // 11 characters
+      {"0123456789ABCDE", "••••••"},       // 15
+      {"0123456789ABCDEF", "••••••CDEF"},  // 16
+      {"sk_live_0123456789abcdefghij", "••••••ghij"},
+      // Characters, not bytes.
+      {"ééééééééééééééé", "••••••"},
+      {"éééééééééééééééü", "••••••éééü"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(window::mask_key(c.key), c.shown) << c.key;
 }
 
 TEST(ShortenHome, FirstOccurrenceOnly) {
@@ -113,8 +122,8 @@ TEST(ShortenHome, FirstOccurrenceOnly) {
 }
 
 TEST_F(SettingsWindow, RowsWithMaskedKeysAndTheirHints) {
-  state().key_values["finnhub"] = "0123456789";         // 10 characters
-  state().key_values["alpaca_key_id"] = "ABCDEFGHIJK";  // 11 characters
+  state().key_values["finnhub"] = "0123456789";              // 10 characters
+  state().key_values["alpaca_key_id"] = "ABCDEFGHIJKLMNOP";  // 16 characters
   state().key_values["alpaca_secret"] = "   ";
   state().every_text = "15";
   t.app->config_path = "/home/tester/.config/ostrel-tui/config.toml";
@@ -126,7 +135,7 @@ TEST_F(SettingsWindow, RowsWithMaskedKeysAndTheirHints) {
   const std::vector<std::string> expected{
       "▶ Price source  ‹ yahoo › no key needed, ~15 min delayed",
       "  Finnhub key   ••••••",
-      "  Alpaca key ID ABCDEF…HIJK",
+      "  Alpaca key ID ••••••MNOP",
       "  Alpaca secret (not set)",
       "  Ostrel key    (not set) get free on ostrel.io/developers",
       "  Poll every    15s price refresh interval, seconds (min 2)",
@@ -144,7 +153,7 @@ TEST_F(SettingsWindow, RowsWithMaskedKeysAndTheirHints) {
   }
   EXPECT_NE(lines[static_cast<std::size_t>(top - 1)].find("╭ Settings "), std::string::npos);
   EXPECT_EQ(find_line(lines, "0123456789"), -1);
-  EXPECT_EQ(find_line(lines, "ABCDEFG"), -1);
+  EXPECT_EQ(find_line(lines, "ABCD"), -1);
 }
 
 // The environment is read when the screen opens, by the rule that decides which key is used.
@@ -171,12 +180,12 @@ TEST_F(SettingsWindow, EnvironmentOverrideIsNamedNeverShown) {
 
 TEST_F(SettingsWindow, SelectedValueReversedEditedValueInWarnColour) {
   t.app->theme.warn = tui::Color::rgb(1, 2, 3);
-  state().key_values["finnhub"] = "stored-key-1234";
+  state().key_values["finnhub"] = "stored-key-001234";
   state().selected = kFinnhubRow;
 
   auto buf = draw(*t.app);
   int y = find_line(tui::testing::lines(buf), "Finnhub key");
-  EXPECT_EQ(inner(buf, y), "▶ Finnhub key   stored…1234");
+  EXPECT_EQ(inner(buf, y), "▶ Finnhub key   ••••••1234");
   const auto& browsing = buf.at(kValueColumn, y);
   EXPECT_TRUE(tui::contains(browsing.modifier, tui::Modifier::Reversed));
   EXPECT_NE(browsing.fg, t.app->theme.warn);
@@ -189,7 +198,7 @@ TEST_F(SettingsWindow, SelectedValueReversedEditedValueInWarnColour) {
   state().editing = true;
   state().buffer = "typed-secret-987";
   buf = draw(*t.app);
-  EXPECT_EQ(inner(buf, y), "▶ Finnhub key   typed-…-987▏");
+  EXPECT_EQ(inner(buf, y), "▶ Finnhub key   ••••••-987▏");
   EXPECT_EQ(find_line(tui::testing::lines(buf), "typed-secret"), -1);
   const auto& editing = buf.at(kValueColumn, y);
   EXPECT_FALSE(tui::contains(editing.modifier, tui::Modifier::Reversed));
@@ -246,6 +255,31 @@ TEST_F(SettingsWindow, WelcomeTextStatusLineAndChoiceHints) {
   EXPECT_EQ(buf.at(16, status).fg, t.app->theme.error);
   EXPECT_EQ(inner(buf, status + 1), "  ↑↓ move · ←→ change · enter edit / save · esc close");
   EXPECT_EQ(find_line(lines, "config:"), -1);  // no path, no line
+}
+
+TEST_F(SettingsWindow, ALongStatusWrapsAndTheWindowGrowsForIt) {
+  const std::string message =
+      "could not write config: /home/tester/.config/ostrel-tui/config.toml cannot be used and "
+      "could not be copied to config.toml.bak (read failed: file larger than 1048576 bytes); "
+      "move it away or repair it, then save again";
+  state().status = message;
+  t.app->config_path = "/home/tester/.config/ostrel-tui/config.toml";
+  const auto buf = draw(*t.app);
+  const auto lines = tui::testing::lines(buf);
+  int row = find_line(lines, "could not write config");
+  ASSERT_GT(row, 0);
+  // Every row of the message is indented; put together they give the whole message.
+  std::string shown;
+  for (; inner(buf, row) != "  ↑↓ move · ←→ change · enter edit / save · esc close"; ++row) {
+    const std::string text = inner(buf, row);
+    ASSERT_TRUE(text.starts_with("  ") && text.size() > 2) << row << ": " << text;
+    EXPECT_EQ(buf.at(16, row).fg, t.app->theme.error);
+    shown += (shown.empty() ? "" : " ") + text.substr(2);
+  }
+  EXPECT_EQ(shown, message);
+  EXPECT_EQ(window::window_area(buf.area(), false, 3).height,
+            window::window_area(buf.area(), false).height + 3);
+  EXPECT_NE(find_line(lines, "config: "), -1);  // the path line still fits below
 }
 
 TEST_F(SettingsWindow, TinyFramesDrawWithoutFailing) {

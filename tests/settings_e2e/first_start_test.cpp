@@ -69,7 +69,7 @@ TEST_F(FirstStart, WelcomeEditSaveAndStartAgain) {
     program.type(kEnter);
     program.type("my finnhub key 1234");  // a pasted key: its blanks are dropped
     program.type(kEnter);
-    ASSERT_TRUE(program.wait_for_text("myfinn…1234")) << program.text();
+    ASSERT_TRUE(program.wait_for_text("••••••1234")) << program.text();
     EXPECT_EQ(program.text().find("myfinnhubkey"), std::string::npos);
 
     ASSERT_TRUE(select(program, "Poll every"));
@@ -122,7 +122,7 @@ TEST_F(FirstStart, WelcomeEditSaveAndStartAgain) {
   ASSERT_TRUE(again.wait_for_text("Price source")) << again.text();
   const std::string screen = again.text();
   for (const std::string& shown : std::vector<std::string>{
-           "‹ finnhub ›", "myfinn…1234", "30s", "‹ original ›", "‹ " + next_theme + " ›"}) {
+           "‹ finnhub ›", "••••••1234", "30s", "‹ original ›", "‹ " + next_theme + " ›"}) {
     EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
   }
   again.type("q");
