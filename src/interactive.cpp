@@ -8,12 +8,14 @@
 #include "async/channel.hpp"
 #include "async/notify.hpp"
 #include "async/runtime.hpp"
+#include "dashboard_terminal.hpp"
 #include "ostrel/worker.hpp"
 #include "poller/poller.hpp"
 #include "tui/terminal.hpp"
 
 util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
                                    const config::Resolved& resolved, source::SharedSource source) {
+  if (auto usable = check_dashboard_terminal(current_terminal_place()); !usable) return usable;
   auto [event_tx, event_rx] = async::make_channel<poller::SourceEvent>(runtime.executor());
   auto wake = std::make_shared<async::Notify>(runtime.executor());
   const std::string source_name(source->name());

@@ -2,10 +2,11 @@
 // draw, and wait a short while for a key.
 
 #include <chrono>
-#include <variant>
 
 #include "app/app.hpp"
+#include "app/terminal_input.hpp"
 #include "tui/terminal.hpp"
+#include "ui/too_small.hpp"
 #include "ui/ui.hpp"
 
 namespace app {
@@ -21,15 +22,17 @@ util::Result<void> App::run(tui::Terminal& terminal) {
   for (;;) {
     drain_events();
     request_active_feed();
-    if (auto drawn = terminal.draw([this](tui::Frame& frame) { ui::draw(frame, *this); }); !drawn) {
-      return util::fail(drawn.error());
-    }
+    auto drawn = terminal.draw([this](tui::Frame& frame) {
+      if (ui::too_small(frame.area())) {
+        ui::draw_too_small(frame);
+      } else {
+        ui::draw(frame, *this);
+      }
+    });
+    if (!drawn) return util::fail(drawn.error());
     auto input = terminal.poll(kInputWait);
     if (!input) return util::fail(input.error());
-    if (!*input) continue;
-    // Resizes take effect at the next draw; nothing else but keys is acted upon.
-    const auto* key = std::get_if<tui::KeyEvent>(&**input);
-    if (key && !handle_key(*key)) return {};
+    if (*input && !take_input(*this, terminal, **input)) return {};
   }
 }
 

@@ -38,7 +38,7 @@ tui::BorderType border_type(const Theme& theme) {
 
 }  // namespace
 
-const std::array<Entry, 32> HELP{{
+const std::array<Entry, 35> HELP{{
     heading("Global"),
     bound(Action::Help),
     bound(Action::Settings),
@@ -71,6 +71,9 @@ const std::array<Entry, 32> HELP{{
     bound(Action::ToggleRsi),
     bound(Action::NextPreset),
     bound(Action::PrevPreset),
+    heading("Terminal"),
+    fixed("ctrl-z", "suspend (fg resumes)"),
+    fixed("ctrl-l", "redraw the whole screen"),
 }};
 
 tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note) {

@@ -25,7 +25,7 @@ struct Entry {
   std::string_view text;         // the heading, or a Fixed entry's description
 };
 
-extern const std::array<Entry, 32> HELP;
+extern const std::array<Entry, 35> HELP;
 
 // " {keys:<10} ", the description padded to 39 characters, then the note, dim.
 tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note);
