@@ -241,14 +241,15 @@ void Renderer::resize(Rect area) {
   current_.resize(area);
   previous_.resize(area);
   reserve_working_memory();
-  previous_blank_ = true;
-  clear_pending_ = true;
+  invalidate();
 }
 
 void Renderer::invalidate() {
   previous_.reset();
   previous_blank_ = true;
   clear_pending_ = true;
+  // Whoever drew meanwhile (a shell while suspended, a stray write) moved the cursor too.
+  cursor_x_ = cursor_y_ = -1;
 }
 
 std::string_view Renderer::end_frame() {
