@@ -130,10 +130,10 @@ TEST_F(Dashboard, PastesAndMouseReportsNeverActAsKeys) {
   program_.type("?");  // a key after them still works
   ASSERT_TRUE(program_.wait_for_text("this help")) << program_.text();
   program_.type("?");
-  ASSERT_TRUE(program_.wait_until([](const std::string& s) {
-    return s.find("this help") == std::string::npos;
+  // The help closed over the Split view (its footer hints) and nothing else changed.
+  EXPECT_TRUE(program_.wait_until([](const std::string& s) {
+    return s.find("this help") == std::string::npos && s.find(" scope ") != std::string::npos;
   })) << program_.text();
-  EXPECT_NE(program_.text().find(" scope "), std::string::npos) << "still the Split view";
   program_.type("q");
   expect_exit(0);
 }
