@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config ca-certificates
   libboost1.81-dev libcurl4-openssl-dev nlohmann-json3-dev libtomlplusplus-dev
-  libcli11-dev libfmt-dev libutf8proc-dev libtermkey-dev
+  libcli11-dev libfmt-dev libutf8proc-dev libtermkey-dev libncurses-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libvterm-dev libbenchmark-dev libsimdjson-dev
   tmux lld ccache clang-format
   libclang-rt-14-dev  # libFuzzer's runtime for the fuzz targets (fuzz/)

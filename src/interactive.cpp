@@ -6,14 +6,16 @@
 
 #include "app/wiring.hpp"
 #include "async/runtime.hpp"
+#include "dashboard_terminal.hpp"
 #include "ostrel/worker.hpp"
 #include "poller/poller.hpp"
 #include "tui/terminal.hpp"
-#include "ui/ui.hpp"
+#include "ui/too_small.hpp"
 #include "util/duration.hpp"
 
 util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
                                    const config::Resolved& resolved, source::SharedSource source) {
+  if (auto usable = check_dashboard_terminal(current_terminal_place()); !usable) return usable;
   auto api_key = loaded.config.key_value(config::OSTREL_KEY);
   const bool news_enabled = api_key.has_value();
   const std::string source_name(source->name());
@@ -38,7 +40,7 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
   // The background tasks are already fetching while the terminal is taken.
   auto terminal = tui::Terminal::open();
   if (!terminal) return util::fail("failed to initialize terminal", util::Error(terminal.error()));
-  auto result = app.run(**terminal, ui::draw);
+  auto result = app.run(**terminal, ui::draw_screen);
   (*terminal)->restore();
   return result;
 }

@@ -2,9 +2,9 @@
 // draw, and wait a short while for a key.
 
 #include <chrono>
-#include <variant>
 
 #include "app/app.hpp"
+#include "app/terminal_input.hpp"
 #include "tui/terminal.hpp"
 
 namespace app {
@@ -25,10 +25,7 @@ util::Result<void> App::run(tui::Terminal& terminal, const DrawScreen& draw_scre
     }
     auto input = terminal.poll(kInputWait);
     if (!input) return util::fail(input.error());
-    if (!*input) continue;
-    // Resizes take effect at the next draw; nothing else but keys is acted upon.
-    const auto* key = std::get_if<tui::KeyEvent>(&**input);
-    if (key && !handle_key(*key)) return {};
+    if (*input && !take_input(*this, terminal, **input)) return {};
   }
 }
 

@@ -1,11 +1,15 @@
 // Key presses while the settings screen is open: browsing the rows, editing a text row, and the
 // Save that hands a new configuration to the settings hook.
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <string_view>
 
 #include "app/app.hpp"
 #include "app/settings.hpp"
 #include "app/settings_rows.hpp"
+#include "app/terminal_input.hpp"
 #include "theme/presets.hpp"
 #include "util/text.hpp"
 #include "util/utf8.hpp"
@@ -121,7 +125,37 @@ bool browse_key(App& app, const tui::KeyEvent& key) {
   return true;
 }
 
+// What a paste can put into a key or the poll interval: what typing could (no control
+// characters, line breaks or white space, so surrounding blanks go too), invalid bytes dropped.
+std::string typable_text(std::string_view pasted) {
+  std::string out;
+  for (std::size_t pos = 0; pos < pasted.size();) {
+    utf8proc_int32_t cp = 0;
+    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(pasted.data() + pos),
+                                    static_cast<utf8proc_ssize_t>(pasted.size() - pos), &cp);
+    if (n <= 0) {
+      ++pos;
+      continue;
+    }
+    pos += static_cast<std::size_t>(n);
+    if (typable(static_cast<char32_t>(cp))) util::append_utf8(out, static_cast<char32_t>(cp));
+  }
+  return out;
+}
+
 }  // namespace
+
+void settings_paste(App& app, const tui::PasteEvent& paste) {
+  SettingsState& state = app.settings;
+  if (state.editing) {
+    state.buffer += typable_text(paste.text);
+    return;
+  }
+  const auto kind = selected_row(state).kind;
+  if (kind != RowKind::Key && kind != RowKind::Every) return;
+  start_edit(state);
+  state.buffer = typable_text(paste.text);
+}
 
 bool App::settings_key(const tui::KeyEvent& key) {
   if (key.kind != tui::KeyEventKind::Press) return true;

@@ -108,7 +108,11 @@ std::vector<KeyCombo> default_keys(Action action) {
 bool is_reserved(const KeyCombo& combo) {
   if (combo.code.kind == Key::Esc) return true;
   if (combo.code.kind != Key::Char) return false;
-  if (combo.code.ch == U'c' && tui::has(combo.mods, tui::KeyModifiers::Ctrl)) return true;
+  // ctrl-c quits, ctrl-z suspends and ctrl-l repaints in every mode, before any key map.
+  const bool ctrl = tui::has(combo.mods, tui::KeyModifiers::Ctrl);
+  if (ctrl && (combo.code.ch == U'c' || combo.code.ch == U'z' || combo.code.ch == U'l')) {
+    return true;
+  }
   return combo.code.ch >= U'1' && combo.code.ch <= U'9' && combo.mods == tui::KeyModifiers::None;
 }
 

@@ -126,7 +126,8 @@ std::vector<KeyCombo> default_keys(Action action);
 // Parses "[ctrl-][alt-][shift-]key"; the error is "bad key "{text}" (grammar: ...)".
 util::Result<KeyCombo> parse_key(std::string_view text);
 
-// Keys the application handles itself and configuration may not bind: Esc, ctrl-c, bare 1-9.
+// Keys the application handles itself and configuration may not bind: Esc, ctrl-c, ctrl-z,
+// ctrl-l, bare 1-9.
 bool is_reserved(const KeyCombo& combo);
 
 // The short label of a key: "ctrl-x", "⏎", "pgup", "shift-tab".

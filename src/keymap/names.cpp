@@ -115,6 +115,9 @@ util::Result<KeyCombo> parse_key(std::string_view text) {
     if (named.key == Key::Tab && tui::has(mods, SHIFT)) {
       return KeyCombo::named(Key::BackTab, mods & ~SHIFT);
     }
+    // BackTab already means shift (a pressed Shift+Tab is looked up without it): kept, shift
+    // would make a binding that never matches.
+    if (named.key == Key::BackTab) return KeyCombo::named(Key::BackTab, mods & ~SHIFT);
     return KeyCombo::named(named.key, mods);
   }
   return util::fail("bad key \"" + std::string(text) + "\" (grammar: [ctrl-][alt-][shift-]key)");

@@ -1,6 +1,10 @@
 #include "tui/buffer.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "tui/unicode.hpp"
 
@@ -22,15 +26,66 @@ bool is_printable_ascii(std::string_view text) {
   return true;
 }
 
+// Graphemes longer than a cell holds, each kept once for the life of the process and named by
+// its position. Such clusters are rare (emoji sequences, tag flags); the budget only bounds
+// what hostile text full of distinct long clusters could make the store grow to.
+class SymbolStore {
+ public:
+  static constexpr std::size_t kBudgetBytes = 1 << 20;
+
+  static SymbolStore& instance() {
+    static SymbolStore store;
+    return store;
+  }
+  // The number of `grapheme`, or nothing once the budget is spent.
+  std::optional<std::uint32_t> intern(std::string_view grapheme) {
+    std::lock_guard guard(lock_);
+    if (auto it = ids_.find(grapheme); it != ids_.end()) return it->second;
+    if (bytes_ + grapheme.size() > kBudgetBytes) return std::nullopt;
+    bytes_ += grapheme.size();
+    const auto id = static_cast<std::uint32_t>(symbols_.size());
+    symbols_.push_back(std::make_unique<std::string>(grapheme));
+    ids_.emplace(*symbols_.back(), id);
+    return id;
+  }
+  std::string_view get(std::uint32_t id) {
+    std::lock_guard guard(lock_);
+    return id < symbols_.size() ? std::string_view(*symbols_[id]) : std::string_view(" ");
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::unique_ptr<std::string>> symbols_;  // stable addresses for the views
+  std::unordered_map<std::string_view, std::uint32_t> ids_;
+  std::size_t bytes_ = 0;
+};
+
 }  // namespace
 
 void Cell::set_symbol(std::string_view grapheme) {
   if (grapheme.size() > kMaxSymbolBytes) {
+    if (const auto id = SymbolStore::instance().intern(grapheme)) {
+      sym.fill(0);
+      std::memcpy(sym.data(), &*id, sizeof *id);
+      len = kStoredSymbol;
+      return;
+    }
+    // Past the budget: the first character at least keeps the columns right.
     grapheme = grapheme.substr(0, utf8_lead_length(static_cast<unsigned char>(grapheme[0])));
   }
-  if (len > grapheme.size()) std::fill(sym.begin() + grapheme.size(), sym.end(), 0);
+  if (len == kStoredSymbol) {
+    sym.fill(0);
+  } else if (len > grapheme.size()) {
+    std::fill(sym.begin() + grapheme.size(), sym.end(), 0);
+  }
   std::memcpy(sym.data(), grapheme.data(), grapheme.size());
   len = static_cast<std::uint8_t>(grapheme.size());
+}
+
+std::string_view Cell::stored_symbol() const {
+  std::uint32_t id = 0;
+  std::memcpy(&id, sym.data(), sizeof id);
+  return SymbolStore::instance().get(id);
 }
 
 void Cell::set_char(char32_t c) {

@@ -1,7 +1,9 @@
 #pragma once
-// The cell buffer every widget draws into. A cell holds one grapheme (up to 15 bytes of UTF-8)
-// and its resolved style. A wide character occupies its cell and a continuation cell to its
-// right (empty symbol), which the renderer never writes on its own.
+// The cell buffer every widget draws into. A cell holds one grapheme and its resolved style:
+// up to 15 bytes of UTF-8 in the cell itself, a longer cluster (an emoji family, a flag of a
+// region) in a store shared by all cells, which the cell names by number. A wide character occupies
+// its cell and a continuation cell to its right (empty symbol), which the renderer never writes on
+// its own.
 //
 // All coordinates are absolute screen coordinates; writes outside the buffer's area are clipped.
 
@@ -23,6 +25,8 @@ namespace tui {
 
 struct Cell {
   static constexpr std::size_t kMaxSymbolBytes = 15;
+  // `len` of a cell whose grapheme is in the shared store; `sym` then holds its number.
+  static constexpr std::uint8_t kStoredSymbol = 0xff;
 
   std::array<char, kMaxSymbolBytes> sym{' '};
   std::uint8_t len = 1;  // 0 marks the right half of a wide character
@@ -31,10 +35,11 @@ struct Cell {
   Modifier modifier = Modifier::None;
   std::array<std::uint8_t, 4> unused{};  // keeps every byte defined: cells compare with memcmp
 
-  std::string_view symbol() const { return {sym.data(), len}; }
+  std::string_view symbol() const {
+    return len == kStoredSymbol ? stored_symbol() : std::string_view{sym.data(), len};
+  }
   bool is_continuation() const { return len == 0; }
-  // Stores one grapheme as given (callers pass sanitised text); cut to its first code point
-  // when longer than a cell can hold.
+  // Stores one grapheme as given (callers pass sanitised text), whatever its length.
   void set_symbol(std::string_view grapheme);
   void set_char(char32_t c);
   void set_continuation() {
@@ -50,7 +55,11 @@ struct Cell {
   Style style() const { return Style{fg, bg, modifier, ~modifier}; }
   void reset() { *this = Cell{}; }
 
+  // The same grapheme always gets the same number, so cells still compare byte for byte.
   bool operator==(const Cell& o) const { return std::memcmp(this, &o, sizeof(Cell)) == 0; }
+
+ private:
+  std::string_view stored_symbol() const;
 };
 static_assert(sizeof(Cell) == 32, "cells are compared and copied as 32-byte blocks");
 

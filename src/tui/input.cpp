@@ -2,8 +2,11 @@
 
 #include <termkey.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "tui/sequences.hpp"
 
 namespace tui {
 namespace {
@@ -123,7 +126,7 @@ std::string describe(const KeyEvent& key) {
   return out;
 }
 
-KeyDecoder::KeyDecoder() {
+InputDecoder::InputDecoder() {
   const char* term = std::getenv("TERM");
   tk_ = termkey_new_abstract(term != nullptr && *term != '\0' ? term : "xterm",
                              TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC);
@@ -133,50 +136,98 @@ KeyDecoder::KeyDecoder() {
   termkey_set_buffer_size(tk_, 4096);
 }
 
-KeyDecoder::~KeyDecoder() { termkey_destroy(tk_); }
+InputDecoder::~InputDecoder() { termkey_destroy(tk_); }
 
-void KeyDecoder::push(std::string_view bytes) {
-  backlog_.append(bytes);
-  feed();
-}
+void InputDecoder::push(std::string_view bytes) { backlog_.append(bytes); }
 
-void KeyDecoder::feed() {
-  if (backlog_.empty()) return;
-  std::size_t room = termkey_get_buffer_remaining(tk_);
-  std::size_t n = std::min(room, backlog_.size());
-  if (n == 0) return;
+bool InputDecoder::feed_keys() {
+  // Up to the next ESC only: what starts there may be a paste or a mouse report, which must be
+  // looked at before the key decoder turns it into keys.
+  std::size_t n = backlog_.find('\x1b', 1);
+  if (n == std::string::npos) n = backlog_.size();
+  n = std::min(n, termkey_get_buffer_remaining(tk_));
+  if (n == 0) return false;
   std::size_t taken = termkey_push_bytes(tk_, backlog_.data(), n);
   if (taken == static_cast<std::size_t>(-1)) taken = 0;
   backlog_.erase(0, taken);
+  return taken > 0;
 }
 
-KeyDecoder::Status KeyDecoder::next(KeyEvent& out) {
-  while (true) {
-    TermKeyKey key;
-    TermKeyResult r = termkey_getkey(tk_, &key);
-    feed();
-    if (r == TERMKEY_RES_KEY) {
-      if (auto ev = convert(key)) {
-        out = *ev;
-        return Status::Key;
-      }
-      continue;
-    }
-    if (r == TERMKEY_RES_AGAIN) return Status::Pending;
-    if (!backlog_.empty()) continue;
-    return Status::None;
-  }
-}
-
-std::optional<KeyEvent> KeyDecoder::force() {
+std::optional<Event> InputDecoder::take_termkey(bool forced) {
   TermKeyKey key;
-  while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) {
-    feed();
-    if (auto ev = convert(key)) return ev;
+  while ((forced ? termkey_getkey_force(tk_, &key) : termkey_getkey(tk_, &key)) ==
+         TERMKEY_RES_KEY) {
+    if (auto ev = convert(key)) return Event{*ev};
   }
   return std::nullopt;
 }
 
-int KeyDecoder::wait_ms() const { return termkey_get_waittime(tk_); }
+InputDecoder::Status InputDecoder::next(Event& out) {
+  while (true) {
+    // Bytes already in the key decoder arrived before the backlog: their keys come first.
+    TermKeyKey key;
+    const TermKeyResult r = termkey_getkey(tk_, &key);
+    if (r == TERMKEY_RES_KEY) {
+      if (auto ev = convert(key)) {
+        out = *ev;
+        return Status::Event;
+      }
+      continue;
+    }
+    if (r == TERMKEY_RES_AGAIN) {
+      if (backlog_.empty()) return Status::Pending;
+      // A special sequence right after a lone ESC: that ESC was a key of its own.
+      if (scan_sequence(backlog_).kind != ScannedSequence::Kind::NotSpecial) {
+        if (auto ev = take_termkey(true)) {
+          out = *ev;
+          return Status::Event;
+        }
+        continue;
+      }
+      if (!feed_keys()) return Status::Pending;
+      continue;
+    }
+    if (backlog_.empty()) return Status::None;
+    auto seq = scan_sequence(backlog_, paste_searched_);
+    switch (seq.kind) {
+      case ScannedSequence::Kind::Partial:
+        // A long paste arrives in many reads: its end is looked for only in the new bytes.
+        if (seq.in_paste) paste_searched_ = backlog_.size();
+        return Status::Pending;
+      case ScannedSequence::Kind::Complete:
+        backlog_.erase(0, seq.length);
+        paste_searched_ = 0;
+        if (seq.event) {
+          out = std::move(*seq.event);
+          return Status::Event;
+        }
+        continue;
+      case ScannedSequence::Kind::NotSpecial:
+        if (!feed_keys()) return Status::None;
+        continue;
+    }
+  }
+}
+
+std::optional<Event> InputDecoder::force() {
+  if (auto ev = take_termkey(true)) return ev;
+  auto seq = give_up_sequence(backlog_);
+  if (seq.kind == ScannedSequence::Kind::Complete) {
+    backlog_.erase(0, seq.length);
+    paste_searched_ = 0;
+    return std::move(seq.event);
+  }
+  // Not a sequence after all: its bytes are keys as they stand (ESC [ alone is Alt+[).
+  feed_keys();
+  return take_termkey(true);
+}
+
+int InputDecoder::wait_ms() const {
+  // Long enough for a paste that arrives in pieces, short enough that a lost paste end does
+  // not hold the keyboard for long.
+  static constexpr int kPasteWaitMs = 1000;
+  if (backlog_.starts_with(kPasteBegin)) return kPasteWaitMs;
+  return termkey_get_waittime(tk_);
+}
 
 }  // namespace tui

@@ -1,7 +1,8 @@
 #pragma once
-// Keyboard input: key events and the decoder that turns terminal bytes into them (libtermkey).
-// Esc is told apart from Alt+key and escape sequences by timing: a lone ESC byte becomes Esc
-// only after wait_ms() without further bytes (the caller then calls force()).
+// Terminal input: key, paste, mouse and focus events, and the decoder that turns terminal bytes
+// into them (libtermkey for keys). Esc is told apart from Alt+key and escape sequences by
+// timing: a lone ESC byte becomes Esc only after wait_ms() without further bytes (the caller
+// then calls force()). A paste is one event whatever it holds, so no pasted byte acts as a key.
 
 #include <cstdint>
 #include <optional>
@@ -65,36 +66,77 @@ struct ResizeEvent {
   constexpr bool operator==(const ResizeEvent&) const = default;
 };
 
-using Event = std::variant<KeyEvent, ResizeEvent>;
+// Text pasted while bracketed paste is on, as the terminal sent it (line breaks usually as CR;
+// nothing is removed or sanitised here).
+struct PasteEvent {
+  std::string text;
+  bool operator==(const PasteEvent&) const = default;
+};
+
+enum class MouseButton : std::uint8_t {
+  None,  // motion without a button, a release that does not say which, extra buttons
+  Left,
+  Middle,
+  Right,
+  WheelUp,
+  WheelDown,
+  WheelLeft,
+  WheelRight,
+};
+
+// A mouse report (SGR encoding). Column and row count from 0.
+struct MouseEvent {
+  enum class Kind : std::uint8_t { Press, Release, Drag, Move, Wheel };
+  Kind kind = Kind::Press;
+  MouseButton button = MouseButton::None;
+  int column = 0;
+  int row = 0;
+  KeyModifiers modifiers = KeyModifiers::None;
+  constexpr bool operator==(const MouseEvent&) const = default;
+};
+
+// The terminal window gained (true) or lost the focus.
+struct FocusEvent {
+  bool gained = true;
+  constexpr bool operator==(const FocusEvent&) const = default;
+};
+
+using Event = std::variant<KeyEvent, ResizeEvent, PasteEvent, MouseEvent, FocusEvent>;
 
 // A readable name such as "Ctrl+c", "Alt+x", "BackTab", "F5" (for logs and tests).
 std::string describe(const KeyEvent& key);
 
-class KeyDecoder {
+class InputDecoder {
  public:
   enum class Status : std::uint8_t {
-    Key,      // a key was decoded
-    None,     // no complete key in the bytes so far
-    Pending,  // a lone ESC (or a partial sequence): call force() after wait_ms() of silence
+    Event,    // an event was decoded
+    None,     // no complete event in the bytes so far
+    Pending,  // a lone ESC or a partial sequence: call force() after wait_ms() of silence
   };
 
-  KeyDecoder();
-  ~KeyDecoder();
-  KeyDecoder(const KeyDecoder&) = delete;
-  KeyDecoder& operator=(const KeyDecoder&) = delete;
+  InputDecoder();
+  ~InputDecoder();
+  InputDecoder(const InputDecoder&) = delete;
+  InputDecoder& operator=(const InputDecoder&) = delete;
 
   // Queues terminal bytes; bytes the decoder cannot take yet stay queued here.
   void push(std::string_view bytes);
-  Status next(KeyEvent& out);
-  // Takes whatever is pending as keys as they stand (a lone ESC becomes Esc).
-  std::optional<KeyEvent> force();
+  Status next(Event& out);
+  // Takes whatever is pending as it stands (a lone ESC becomes Esc, an unfinished paste is
+  // delivered as far as it came, a torn mouse report is dropped).
+  std::optional<Event> force();
+  // How long to wait for more bytes before force(): long while a paste is arriving.
   int wait_ms() const;
 
  private:
-  void feed();
+  // Hands the key decoder the bytes up to the next ESC (a possible special sequence); false
+  // when it took none.
+  bool feed_keys();
+  std::optional<Event> take_termkey(bool forced);
 
   TermKey* tk_;
   std::string backlog_;
+  std::size_t paste_searched_ = 0;  // bytes of an unfinished paste already searched for its end
 };
 
 }  // namespace tui

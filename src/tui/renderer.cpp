@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tui/unicode.hpp"
+
 namespace tui {
 namespace {
 
@@ -75,17 +77,48 @@ void append_modifiers(std::string& out, Modifier m) {
   }
 }
 
+void append_named(std::string& out, bool foreground, unsigned index) {
+  const unsigned i = index & 15;
+  const unsigned base = i < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100);
+  append_param(out, base + (i & 7));
+}
+
+// The RGB value xterm shows for a 256-palette entry of 16 or more (the cube and the grays).
+void palette_rgb(unsigned index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+  static constexpr std::uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    r = g = b = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return;
+  }
+  const unsigned cube = index - 16;
+  r = kLevels[cube / 36];
+  g = kLevels[(cube / 6) % 6];
+  b = kLevels[cube % 6];
+}
+
+// What a sixteen-colour terminal gets for a palette entry or an RGB colour: the nearest named one.
+Color nearest_named(const Color& c) {
+  std::uint8_t r = c.r, g = c.g, b = c.b;
+  if (c.kind == Color::Kind::Indexed) {
+    if (c.index < 16) return Color{Color::Kind::Named, c.index, 0, 0, 0};
+    palette_rgb(c.index, r, g, b);
+  }
+  return Color{Color::Kind::Named, nearest_named_index(r, g, b), 0, 0, 0};
+}
+
 void append_color_params(std::string& out, bool foreground, const Color& c, ColorMode mode) {
+  if (mode == ColorMode::Palette16 &&
+      (c.kind == Color::Kind::Indexed || c.kind == Color::Kind::Rgb)) {
+    append_color_params(out, foreground, nearest_named(c), mode);
+    return;
+  }
   switch (c.kind) {
     case Color::Kind::Reset:
       append_param(out, foreground ? 39 : 49);
       return;
-    case Color::Kind::Named: {
-      unsigned i = c.index & 15;
-      unsigned base = i < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100);
-      append_param(out, base + (i & 7));
+    case Color::Kind::Named:
+      append_named(out, foreground, c.index);
       return;
-    }
     case Color::Kind::Indexed:
       append_param(out, foreground ? 38 : 48);
       append_param(out, 5);
@@ -112,12 +145,21 @@ bool same_pen(const Cell& a, const Cell& b) {
 
 }  // namespace
 
-ColorMode detect_color_mode() {
-  const char* v = std::getenv("COLORTERM");
-  if (v != nullptr && (std::strcmp(v, "truecolor") == 0 || std::strcmp(v, "24bit") == 0)) {
-    return ColorMode::TrueColor;
+std::uint8_t nearest_named_index(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  static constexpr std::uint8_t kNamed[16][3] = {
+      {0, 0, 0},     {205, 0, 0},     {0, 205, 0},     {205, 205, 0},  {0, 0, 238}, {205, 0, 205},
+      {0, 205, 205}, {229, 229, 229}, {127, 127, 127}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+      {92, 92, 255}, {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+  int best = 0, best_dist = 1 << 30;
+  for (int i = 0; i < 16; ++i) {
+    const int dr = kNamed[i][0] - r, dg = kNamed[i][1] - g, db = kNamed[i][2] - b;
+    const int dist = dr * dr + dg * dg + db * db;
+    if (dist < best_dist) {
+      best = i;
+      best_dist = dist;
+    }
   }
-  return ColorMode::Palette256;
+  return static_cast<std::uint8_t>(best);
 }
 
 std::uint8_t nearest_palette_index(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -199,14 +241,15 @@ void Renderer::resize(Rect area) {
   current_.resize(area);
   previous_.resize(area);
   reserve_working_memory();
-  previous_blank_ = true;
-  clear_pending_ = true;
+  invalidate();
 }
 
 void Renderer::invalidate() {
   previous_.reset();
   previous_blank_ = true;
   clear_pending_ = true;
+  // Whoever drew meanwhile (a shell while suspended, a stray write) moved the cursor too.
+  cursor_x_ = cursor_y_ = -1;
 }
 
 std::string_view Renderer::end_frame() {
@@ -233,19 +276,71 @@ std::string_view Renderer::end_frame() {
     pen_ = Cell{};
     pen_known_ = true;
   }
-  const int right = current_.area().right();
   for (const auto& u : updates_) {
-    move_to(u.x, u.y);
-    set_pen(*u.cell);
-    out_.append(u.cell->symbol());
-    const bool wide = u.x + 1 < right && u.cell[1].is_continuation();
-    cursor_x_ += wide ? 2 : 1;
-    // At the right edge the terminal's cursor position is no longer certain (pending wrap).
-    if (cursor_x_ >= right) cursor_x_ = cursor_y_ = -1;
+    write_forced_cells(u.y, u.x);
+    write_cell(u.x, u.y, *u.cell);
   }
+  write_forced_cells(-1, 0);
   if (sync) out_.append(kSyncEnd);
   std::swap(previous_, current_);
   return out_;
+}
+
+void Renderer::write_cell(int x, int y, const Cell& cell) {
+  const int right = current_.area().right();
+  move_to(x, y);
+  set_pen(cell);
+  const std::string_view symbol = cell.symbol();
+  const int width = x + 1 < right && (&cell)[1].is_continuation() ? 2 : 1;
+  if (y == forced_y_) forced_next_ = std::max(forced_next_, x + width);
+  if (may_be_disputed(symbol)) {
+    if (const int widest = disputed_width(symbol, width)) {
+      write_disputed(x, y, symbol, width, widest);
+      return;
+    }
+  }
+  out_.append(symbol);
+  cursor_x_ += width;
+  // At the right edge the terminal's cursor position is no longer certain (pending wrap).
+  if (cursor_x_ >= right) cursor_x_ = cursor_y_ = -1;
+}
+
+// Terminals disagree on how wide such a grapheme is. Its cells are blanked first, so that a
+// terminal drawing it narrower shows blanks after it; the cursor is placed anew after it, so
+// that nothing after it moves; and the cells a terminal drawing it wider may have covered are
+// written again, changed or not.
+void Renderer::write_disputed(int x, int y, std::string_view symbol, int width, int widest) {
+  out_.append(static_cast<std::size_t>(width), ' ');
+  append_cup(x, y);
+  out_.append(symbol);
+  cursor_x_ = cursor_y_ = -1;
+  if (widest <= width) return;
+  if (forced_y_ != y) {
+    forced_y_ = y;
+    forced_next_ = x + width;
+    forced_end_ = 0;
+  }
+  forced_end_ = std::max(forced_end_, std::min(x + widest, current_.area().right()));
+}
+
+// Writes the cells that a disputed grapheme may have covered, up to the next changed cell at
+// (next_x, next_y) (a row of -1: to the end of the frame).
+void Renderer::write_forced_cells(int next_y, int next_x) {
+  if (forced_y_ < 0) return;
+  // The end is read anew each time: a disputed grapheme among these cells pushes it further.
+  const auto end = [&] {
+    return next_y == forced_y_ ? std::min(next_x, forced_end_) : forced_end_;
+  };
+  while (forced_next_ < end()) {
+    const int x = forced_next_;
+    const Cell& cell = current_.at(x, forced_y_);
+    if (cell.is_continuation()) {
+      ++forced_next_;
+      continue;
+    }
+    write_cell(x, forced_y_, cell);  // moves forced_next_ past the cell
+  }
+  if (next_y != forced_y_ || forced_next_ >= forced_end_) forced_y_ = -1;
 }
 
 void Renderer::move_to(int x, int y) {
@@ -315,6 +410,13 @@ void Renderer::append_cup(int x, int y) {
 }
 
 void Renderer::set_pen(const Cell& c) {
+  if (mode_ == ColorMode::NoColor &&
+      (c.fg.kind != Color::Kind::Reset || c.bg.kind != Color::Kind::Reset)) {
+    Cell plain;
+    plain.modifier = c.modifier;
+    set_pen(plain);
+    return;
+  }
   if (pen_known_ && same_pen(pen_, c)) return;
   const Modifier removed = pen_known_ ? pen_.modifier & ~c.modifier : Modifier::None;
   const bool to_default_color =

@@ -15,19 +15,15 @@
 #include <vector>
 
 #include "tui/buffer.hpp"
+#include "tui/terminal_caps.hpp"
 
 namespace tui {
 
-enum class ColorMode : std::uint8_t {
-  TrueColor,   // RGB colours are written as 24-bit
-  Palette256,  // RGB colours are written as their nearest 256-palette entry
-};
-
-// TrueColor when COLORTERM says "truecolor" or "24bit", else Palette256.
-ColorMode detect_color_mode();
-
 // The xterm 256-colour palette entry (16..255) nearest to an RGB colour.
 std::uint8_t nearest_palette_index(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+// The named colour (0..15, in NamedColor order) nearest to an RGB colour, by xterm's defaults.
+std::uint8_t nearest_named_index(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 struct CellUpdate {
   int x;
@@ -74,6 +70,9 @@ class Renderer {
   std::size_t last_changed_cells() const { return updates_.size(); }
 
  private:
+  void write_cell(int x, int y, const Cell& cell);
+  void write_disputed(int x, int y, std::string_view symbol, int width, int widest);
+  void write_forced_cells(int next_y, int next_x);
   void move_to(int x, int y);
   void set_pen(const Cell& cell);
   void append_cup(int x, int y);
@@ -93,6 +92,11 @@ class Renderer {
   int cursor_y_ = -1;
   bool pen_known_ = true;
   Cell pen_;
+  // Cells [forced_next_, forced_end_) of row forced_y_ (none when -1) are written whatever
+  // changed: a grapheme before them may have been drawn over them.
+  int forced_y_ = -1;
+  int forced_next_ = 0;
+  int forced_end_ = 0;
 };
 
 }  // namespace tui

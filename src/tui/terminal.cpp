@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,14 +18,18 @@ namespace tui {
 namespace {
 
 // Alternate screen, hidden cursor, no auto-wrap (a cell in the last column never scrolls or
-// wraps), default attributes, cleared screen.
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-// Ends a synchronized update a crash may have left open, resets attributes, auto-wrap back on,
-// cursor shown, main screen back.
-constexpr std::string_view kRestore = "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// wraps), bracketed paste (a paste arrives as one event, never as keys), default attributes,
+// cleared screen.
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[0m\x1b[2J";
+// Ends a synchronized update a crash may have left open, bracketed paste off, resets
+// attributes, auto-wrap back on, cursor shown, main screen back.
+constexpr std::string_view kRestore = "\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP};
+// Every other signal whose default action ends the process: the terminal is restored first.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE,  SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGXCPU,  SIGXFSZ,
+                                  SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,    SIGSTKFLT};
 
 // Everything a signal handler needs, in static storage.
 struct TtyState {
@@ -33,9 +38,11 @@ struct TtyState {
   int in_fd = -1;
   int out_fd = -1;
   termios saved{};
+  termios raw{};
   int wake[2] = {-1, -1};
   struct sigaction old_actions[NSIG];
   bool installed[NSIG] = {};
+  struct sigaction stop_action {};
   std::terminate_handler old_terminate = nullptr;
 };
 TtyState g_tty;
@@ -53,11 +60,18 @@ void write_raw(int fd, std::string_view bytes) {
   }
 }
 
-// Async-signal-safe; runs at most once per open terminal.
-void restore_tty() noexcept {
-  if (!g_tty.active.exchange(false)) return;
+// Async-signal-safe; runs at most once per open terminal (or per suspension).
+bool restore_tty() noexcept {
+  if (!g_tty.active.exchange(false)) return false;
   write_raw(g_tty.out_fd, kRestore);
   tcsetattr(g_tty.in_fd, TCSANOW, &g_tty.saved);
+  return true;
+}
+
+// Async-signal-safe: wakes a poll() waiting for input.
+void wake_poll() {
+  const char c = 1;
+  [[maybe_unused]] ssize_t n = ::write(g_tty.wake[1], &c, 1);
 }
 
 void on_deadly_signal(int sig) {
@@ -69,11 +83,37 @@ void on_deadly_signal(int sig) {
   errno = saved_errno;
 }
 
+// SIGTSTP (Ctrl+Z, or a stop sent from outside): give the terminal back, stop, and take it
+// again when the shell continues us. The next frame repaints everything, since the shell has
+// drawn over the screen meanwhile.
+void on_stop_signal(int) {
+  const int saved_errno = errno;
+  const bool had_tty = restore_tty();
+  struct sigaction stop_default {};
+  stop_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_default.sa_mask);
+  sigaction(SIGTSTP, &stop_default, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stops the whole process here, until SIGCONT
+  pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
+  sigaction(SIGTSTP, &g_tty.stop_action, nullptr);
+  if (had_tty) {
+    tcsetattr(g_tty.in_fd, TCSANOW, &g_tty.raw);
+    write_raw(g_tty.out_fd, kEnter);
+    g_tty.active.store(true);
+    g_tty.resized.store(true);
+    wake_poll();
+  }
+  errno = saved_errno;
+}
+
 void on_winch(int) {
   const int saved_errno = errno;
   g_tty.resized.store(true);
-  const char c = 1;
-  [[maybe_unused]] ssize_t n = ::write(g_tty.wake[1], &c, 1);
+  wake_poll();
   errno = saved_errno;
 }
 
@@ -89,15 +129,25 @@ void install(int sig, void (*handler)(int), int flags) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
   if (sigaction(sig, &sa, &g_tty.old_actions[sig]) == 0) g_tty.installed[sig] = true;
+  if (sig == SIGTSTP) g_tty.stop_action = sa;
 }
 
 void install_handlers() {
   for (int sig : kFatalSignals) install(sig, on_deadly_signal, 0);
-  for (int sig : kEndingSignals) {
+  const auto disposition = [](int sig) {
     struct sigaction current {};
     sigaction(sig, nullptr, &current);
-    if (current.sa_handler != SIG_IGN) install(sig, on_deadly_signal, 0);
+    return current.sa_handler;
+  };
+  for (int sig : kEndingSignals) {
+    if (disposition(sig) != SIG_IGN) install(sig, on_deadly_signal, 0);
   }
+  // Real-time signals end the process too; only those nobody else handles are taken.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    if (disposition(sig) == SIG_DFL) install(sig, on_deadly_signal, 0);
+  }
+  // Ignored stop signals mean a shell without job control: nobody could continue us.
+  if (disposition(SIGTSTP) == SIG_DFL) install(SIGTSTP, on_stop_signal, SA_RESTART);
   install(SIGWINCH, on_winch, SA_RESTART);
   g_tty.old_terminate = std::set_terminate(on_terminate);
   if (!g_atexit_registered) {
@@ -138,7 +188,7 @@ std::expected<std::unique_ptr<Terminal>, std::string> Terminal::open(TerminalOpt
   std::unique_ptr<Terminal> t(new Terminal(query_size(options.output_fd, options.input_fd), mode));
   t->in_fd_ = options.input_fd;
   t->out_fd_ = options.output_fd;
-  t->keys_ = std::make_unique<KeyDecoder>();
+  t->input_ = std::make_unique<InputDecoder>();
 
   termios raw = saved;
   cfmakeraw(&raw);
@@ -151,6 +201,7 @@ std::expected<std::unique_ptr<Terminal>, std::string> Terminal::open(TerminalOpt
     return std::unexpected(err);
   }
   g_tty.saved = saved;
+  g_tty.raw = raw;
   g_tty.in_fd = options.input_fd;
   g_tty.out_fd = options.output_fd;
   g_tty.resized.store(false);
@@ -222,8 +273,16 @@ std::expected<void, std::string> Terminal::check_resize() {
   return {};
 }
 
+bool Terminal::suspend() {
+  if (!owns_tty_ || !g_tty.installed[SIGTSTP]) return false;
+  // The handler does the work, so that a stop sent from outside behaves the same.
+  raise(SIGTSTP);
+  return true;
+}
+
 std::expected<std::optional<Event>, std::string> Terminal::poll(std::chrono::milliseconds timeout) {
   using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
   if (!owns_tty_) return std::nullopt;
   const auto deadline = Clock::now() + timeout;
   while (true) {
@@ -233,35 +292,36 @@ std::expected<std::optional<Event>, std::string> Terminal::poll(std::chrono::mil
       pending_resize_.reset();
       return ev;
     }
-    KeyEvent key;
-    const auto status = keys_->next(key);
-    if (status == KeyDecoder::Status::Key) return Event{key};
-    const bool pending = status == KeyDecoder::Status::Pending;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
-      if (pending) {
-        if (auto k = keys_->force()) return Event{*k};
-      }
-      return std::nullopt;
+    Event ev;
+    const auto status = input_->next(ev);
+    if (status == InputDecoder::Status::Event) return ev;
+    const bool pending = status == InputDecoder::Status::Pending;
+    const auto now = Clock::now();
+    // A partial sequence is taken as it stands only after enough quiet since its last byte,
+    // however the caller's waits are cut.
+    const auto quiet_left = last_input_ + milliseconds(input_->wait_ms()) - now;
+    if (pending && quiet_left <= Clock::duration::zero()) {
+      last_input_ = now;  // whatever force() leaves pending waits afresh
+      if (auto forced = input_->force()) return forced;
+      continue;
     }
-    const int wait = static_cast<int>(pending ? std::min<long>(left, keys_->wait_ms()) : left);
+    const auto left = std::chrono::ceil<milliseconds>(deadline - now).count();
+    if (left <= 0) return std::nullopt;
+    const long quiet = std::chrono::ceil<milliseconds>(quiet_left).count();
+    const int wait = static_cast<int>(pending ? std::min<long>(left, quiet) : left);
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_tty.wake[0], POLLIN, 0}};
     const int n = ::poll(fds, 2, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(errno_text("waiting for terminal input"));
     }
-    if (n == 0) {
-      if (pending) {
-        if (auto k = keys_->force()) return Event{*k};
-      }
-      continue;
-    }
+    if (n == 0) continue;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buf[1024];
+      char buf[4096];
       const ssize_t r = ::read(in_fd_, buf, sizeof buf);
       if (r > 0) {
-        keys_->push(std::string_view(buf, static_cast<std::size_t>(r)));
+        input_->push(std::string_view(buf, static_cast<std::size_t>(r)));
+        last_input_ = Clock::now();
       } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
         return std::unexpected(r == 0 ? std::string("terminal input closed")
                                       : errno_text("reading terminal input"));

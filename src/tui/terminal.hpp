@@ -8,10 +8,14 @@
 //     auto ev = (*term)->poll(std::chrono::milliseconds(100));
 //   }
 //
-// The terminal is restored (modes reset, cursor shown, alternate screen left, termios as found)
-// by restore() and the destructor, at exit(), on std::terminate, on SIGSEGV, SIGABRT, SIGBUS,
-// SIGFPE and SIGILL (then the signal's previous action runs) and on SIGTERM and SIGHUP (then
-// the process ends by that signal). Only one terminal can be open at a time.
+// The terminal is restored (modes reset, bracketed paste off, cursor shown, alternate screen
+// left, termios as found) by restore() and the destructor, at exit(), on std::terminate, on
+// SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL (then the signal's previous action runs) and on
+// every other signal that would end the process (SIGINT, SIGQUIT, SIGTERM, SIGHUP, ...: then
+// the process ends by that signal, with the status a shell expects). SIGTSTP, whether from
+// suspend() or from outside, restores the terminal and stops the process; on SIGCONT the
+// terminal is taken again and the next frame repaints everything. Only one terminal can be
+// open at a time.
 
 #include <chrono>
 #include <expected>
@@ -64,6 +68,10 @@ class Terminal {
 
   // Forget what the screen shows: the next frame clears it and draws everything.
   void invalidate() { renderer_.invalidate(); }
+  // Gives the terminal back to the shell and stops the process (job control, as Ctrl+Z does in
+  // a cooked terminal); returns once continued, with the terminal taken again. False (and
+  // nothing done) when the shell has no job control or no terminal is open.
+  bool suspend();
   void restore();
   Renderer& renderer() { return renderer_; }
 
@@ -78,7 +86,8 @@ class Terminal {
   int in_fd_ = -1;
   int out_fd_ = -1;
   bool owns_tty_ = false;
-  std::unique_ptr<KeyDecoder> keys_;
+  std::unique_ptr<InputDecoder> input_;
+  std::chrono::steady_clock::time_point last_input_{};
   std::optional<ResizeEvent> pending_resize_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace tui {
 namespace {
 
@@ -56,6 +58,27 @@ bool GraphemeReader::next_cluster(Grapheme& g) {
   if (emoji_presentation || is_regional_indicator(first)) width = 2;
   g = Grapheme{text_.substr(start, end - start), width};
   return true;
+}
+
+int disputed_width(std::string_view grapheme, int width) {
+  int widest = 0;  // each code point drawn on its own, as a terminal that joins nothing does
+  bool joined = false;
+  int count = 0;
+  for (std::size_t pos = 0; pos < grapheme.size();) {
+    utf8proc_int32_t cp = 0;
+    const std::size_t n = decode(grapheme, pos, cp);
+    if (n == 0) return 0;
+    pos += n;
+    ++count;
+    const bool variation = cp == 0xFE0E || cp == 0xFE0F;
+    const bool skin_tone = cp >= 0x1F3FB && cp <= 0x1F3FF;
+    const bool tag = cp >= 0xE0020 && cp <= 0xE007F;
+    if (variation || skin_tone || tag || cp == 0x200D || is_regional_indicator(cp)) joined = true;
+    // Some terminals draw every regional indicator two cells wide.
+    widest += is_regional_indicator(cp) ? 2 : std::max(0, utf8proc_charwidth(cp));
+  }
+  if (!joined && (count == 1 || widest == width)) return 0;
+  return std::max(widest, width);
 }
 
 int display_width(std::string_view text) {

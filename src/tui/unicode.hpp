@@ -53,6 +53,21 @@ class GraphemeReader {
   std::size_t pos_ = 0;
 };
 
+// For a grapheme whose width terminals disagree on (emoji with a variation selector, skin tones,
+// flags, joined sequences): the most cells a terminal may draw it over, at least `width` (the
+// width this toolkit gives it). 0 when terminals agree on the grapheme's width.
+int disputed_width(std::string_view grapheme, int width);
+
+// A quick test that rules out most graphemes before disputed_width() decodes them: only a
+// cluster of several code points, or a single code point beyond the Basic Multilingual Plane
+// (a lone regional indicator), can be disputed.
+inline bool may_be_disputed(std::string_view grapheme) {
+  if (grapheme.size() < 4) return false;
+  const auto lead = static_cast<unsigned char>(grapheme[0]);
+  const std::size_t first = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+  return grapheme.size() > first || first == 4;
+}
+
 // Cells the text takes on screen (after replacement of control characters).
 int display_width(std::string_view text);
 

@@ -64,6 +64,9 @@ constexpr Entry kEntries[] = {
     bound(Action::ToggleRsi),
     bound(Action::NextPreset),
     bound(Action::PrevPreset),
+    heading("Terminal"),
+    fixed("ctrl-z", "suspend (fg resumes)"),
+    fixed("ctrl-l", "redraw the whole screen"),
 };
 
 }  // namespace

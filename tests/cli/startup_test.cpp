@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "cli.hpp"
+#include "dashboard_terminal.hpp"
 #include "market/price_format.hpp"
 #include "once.hpp"
 #include "resolved/resolved.hpp"
+#include "support/env.hpp"
 
 namespace {
 
@@ -124,4 +126,29 @@ TEST(OnceLine, SuccessAndFailureLayouts) {
   EXPECT_EQ(once_line("brk-b", data), "BRK-B        0.5000  —  [0 candles]");
   util::Result<market::TickerData> failed = util::fail("request failed", util::Error("timed out"));
   EXPECT_EQ(once_line("X", failed), "X        error: request failed: timed out");
+}
+
+TEST(Startup, TheDashboardRefusesPlacesWhereItCannotWorkAndPointsToOnce) {
+  struct Case {
+    TerminalPlace place;
+    std::string error;  // empty: fine
+  } cases[] = {
+      {{true, "xterm-256color", true, true}, ""},
+      {{true, "no-such-terminal", false, true}, ""},  // unknown: given the benefit of the doubt
+      {{true, std::nullopt, false, true}, ""},
+      {{false, "xterm-256color", true, true},
+       "standard output is not a terminal; the dashboard needs one (use --once for output to a "
+       "file or a pipe)"},
+      {{true, "dumb", true, false},
+       "terminal \"dumb\" cannot move the cursor; the dashboard needs a full-screen terminal (use "
+       "--once for plain output)"},
+  };
+  for (const auto& c : cases) {
+    const auto checked = check_dashboard_terminal(c.place);
+    EXPECT_EQ(checked ? "" : checked.error().message(), c.error) << c.place.term.value_or("-");
+  }
+  // The real TERM=dumb entry has no cursor addressing.
+  testing_support::ScopedEnv env;
+  env.set("TERM", "dumb");
+  EXPECT_FALSE(current_terminal_place().cursor_addressing);
 }

@@ -74,6 +74,9 @@ TEST(KeyNames, Grammar) {
       {"tab", KeyCombo::named(Key::Tab)},
       {"shift-tab", KeyCombo::named(Key::BackTab)},
       {"backtab", KeyCombo::named(Key::BackTab)},
+      // BackTab is shift already: with shift written out it must still match a Shift+Tab.
+      {"shift-backtab", KeyCombo::named(Key::BackTab)},
+      {"ctrl-shift-backtab", KeyCombo::named(Key::BackTab, CTRL)},
       {"shift-space", ch(' ')},
       {"ctrl-space", ch(' ', CTRL)},
       {"del", KeyCombo::named(Key::Delete)},
@@ -161,7 +164,7 @@ TEST(KeyBindings, ListsDuplicatesAndReplacement) {
 }
 
 TEST(KeyBindings, ReservedKeysAreDropped) {
-  for (std::string key : {"esc", "ctrl-c", "5", "ctrl-alt-c", "alt-esc"}) {
+  for (std::string key : {"esc", "ctrl-c", "5", "ctrl-alt-c", "alt-esc", "ctrl-z", "ctrl-l"}) {
     std::vector<std::string> warnings;
     const Keymap map = bind({{"next_view", key}}, warnings);
     EXPECT_THAT(map.keys(Action::NextView), ElementsAre(KeyCombo::named(Key::Tab))) << key;

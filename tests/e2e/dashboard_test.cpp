@@ -113,6 +113,42 @@ TEST_F(Dashboard, SigtermEndsTheProgramWithTheTerminalRestored) {
   expect_restored();
 }
 
+// A paste is one event: a pasted q does not quit, j/k/space/digits do not move or switch; a mouse
+// report's digits do not switch views either.
+TEST_F(Dashboard, PastesAndMouseReportsNeverActAsKeys) {
+  ASSERT_NE(program_.text().find(" scope "), std::string::npos) << "the Split view's hints";
+  program_.type("\x1b[200~q jk 3\r\n4\x1b[201~");
+  program_.type("\x1b[<0;10;3M\x1b[<0;10;3m\x1b[I\x1b[O");
+  program_.type("?");  // a key after them still works
+  ASSERT_TRUE(program_.wait_for_text("this help")) << program_.text();
+  program_.type("?");
+  // The help closed over the Split view (its footer hints) and nothing else changed.
+  EXPECT_TRUE(program_.wait_until([](const std::string& s) {
+    return s.find("this help") == std::string::npos && s.find(" scope ") != std::string::npos;
+  })) << program_.text();
+  program_.type("q");
+  expect_exit(0);
+}
+
+TEST(DashboardStart, ATerminalThatCannotMoveTheCursorIsRefused) {
+  testing_support::TempDir home;
+  home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n");
+  PtyProgram program{80, 24};
+  ASSERT_TRUE(program.start(OSTREL_BINARY, {},
+                            {{"HOME", home.path()},
+                             {"XDG_CONFIG_HOME", home.path() + "/.config"},
+                             {"YAHOO_API_URL", "http://127.0.0.1:1"},
+                             {"TERM", "dumb"}}));
+  const int wait_status = program.wait_exit();
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 1) << wait_status;
+  EXPECT_NE(program.text().find("Error: terminal \"dumb\" cannot move the cursor"),
+            std::string::npos)
+      << program.text();
+  EXPECT_NE(program.text().find("--once"), std::string::npos);
+  EXPECT_FALSE(program.alternate_screen());
+  EXPECT_TRUE(program.cooked());
+}
+
 TEST(DashboardStart, WithoutATerminalItSaysSoAndFails) {
   testing_support::TempDir home;
   home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n");
@@ -121,9 +157,11 @@ TEST(DashboardStart, WithoutATerminalItSaysSoAndFails) {
                                    {{"HOME", home.path()},
                                     {"XDG_CONFIG_HOME", home.path() + "/.config"},
                                     {"YAHOO_API_URL", std::string("http://127.0.0.1:1")}});
+  // Standard output is a pipe here: one line that points to --once, and no escape codes in it.
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_TRUE(result.err.starts_with("Error: failed to initialize terminal\n\nCaused by:\n    "))
-      << result.err;
+  EXPECT_EQ(result.err,
+            "Error: standard output is not a terminal; the dashboard needs one (use --once for "
+            "output to a file or a pipe)\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -37,7 +37,7 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
   keymap.set_keys(Action::Help, {KeyCombo::function(1), KeyCombo::character('?')});
   const auto accent = tui::Color::indexed(9);
   const auto lines = ui::help::help_lines(keymap, accent);
-  ASSERT_EQ(lines.size(), 35u);
+  ASSERT_EQ(lines.size(), 39u);
   EXPECT_EQ(line_text(lines[0]), "Global");
   EXPECT_EQ(lines[0].spans[0].style.fg, accent);
   EXPECT_TRUE(tui::contains(lines[0].spans[0].style.add_modifier, Modifier::Bold));
@@ -48,6 +48,11 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
   EXPECT_EQ(line_text(lines[23]), "News & Insider");
   EXPECT_EQ(line_text(lines[29]), "Chart");
   EXPECT_EQ(line_text(lines[34]), " T          previous range and interval preset     prev_preset");
+  // The terminal's own keys come last, after the table above, unchanged.
+  EXPECT_EQ(line_text(lines[35]), "");
+  EXPECT_EQ(line_text(lines[36]), "Terminal");
+  EXPECT_EQ(line_text(lines[37]), " ctrl-z     suspend (fg resumes)" + std::string(19, ' '));
+  EXPECT_EQ(line_text(lines[38]), " ctrl-l     redraw the whole screen" + std::string(16, ' '));
 }
 
 TEST(HelpLines, EveryActionOnceAndNothingElseBound) {
@@ -74,8 +79,8 @@ struct HelpWindow : ::testing::Test {
 TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
   app.help_scroll = 50;
   const auto buf = draw_screen(app, 80, 20);
-  // 66 x 18 window at (7, 1); 16 inner lines of 35, so the scroll stops at 19.
-  EXPECT_EQ(app.help_scroll, 19);
+  // 66 x 18 window at (7, 1); 16 inner lines of 39, so the scroll stops at 23.
+  EXPECT_EQ(app.help_scroll, 23);
   EXPECT_EQ(text_at(buf, 7, 1, 7), "┌ Keys ");
   EXPECT_EQ(buf.at(8, 1).fg, theme.accent);
   EXPECT_EQ(buf.at(7, 1).fg, theme.border);
@@ -84,10 +89,9 @@ TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
   EXPECT_TRUE(has_modifier(buf.at(9, 18), Modifier::Dim));
   EXPECT_EQ(text_at(buf, 72, 18, 1), "┘");
   EXPECT_EQ(text_at(buf, 6, 10, 1), " ");  // nothing of the window outside it
-  // Scrolled by 19: the page_down line first, the last line of the table at the bottom.
-  EXPECT_EQ(text_at(buf, 8, 2, 40), " pgdn       scroll the article card down");
-  EXPECT_EQ(text_at(buf, 8, 17, 64),
-            " T          previous range and interval preset     prev_preset  ");
+  // Scrolled by 23: the News & Insider heading first, the last line of the table at the bottom.
+  EXPECT_EQ(text_at(buf, 8, 2, 14), "News & Insider");
+  EXPECT_EQ(text_at(buf, 8, 17, 64), " ctrl-l     redraw the whole screen" + std::string(29, ' '));
 
   // A smaller offset is left as it is.
   app.help_scroll = 3;
@@ -99,17 +103,17 @@ TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {
   app.help_scroll = 7;
   const auto buf = draw_screen(app, 100, 50);
   EXPECT_EQ(app.help_scroll, 0);
-  // 66 x 38 centred in 100 x 50.
-  EXPECT_EQ(text_at(buf, 17, 6, 1), "┌");
-  EXPECT_EQ(text_at(buf, 18, 7, 6), "Global");
-  EXPECT_EQ(text_at(buf, 17, 43, 1), "└");
+  // 66 x 42 centred in 100 x 50.
+  EXPECT_EQ(text_at(buf, 17, 4, 1), "┌");
+  EXPECT_EQ(text_at(buf, 18, 5, 6), "Global");
+  EXPECT_EQ(text_at(buf, 17, 45, 1), "└");
 }
 
 TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
   // Under 5 columns the window has width 0: it clears nothing and draws nothing (only the
   // footer's hints change).
   const auto with_help = draw_screen(app, 4, 20);
-  EXPECT_EQ(ui::help::window_area(with_help.area(), 35).width, 0);
+  EXPECT_EQ(ui::help::window_area(with_help.area(), 39).width, 0);
   app.help_open = false;
   const auto without = draw_screen(app, 4, 20);
   for (int y = 0; y < 19; ++y) EXPECT_EQ(with_help.row_text(y), without.row_text(y)) << y;

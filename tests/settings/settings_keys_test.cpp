@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/terminal_input.hpp"
 #include "config/config.hpp"
 #include "settings_fixture.hpp"
 #include "theme/presets.hpp"
@@ -147,6 +148,70 @@ TEST_F(SettingsKeys, OpeningTakesFreshValues) {
   app().config.news_open = "something";
   app().open_settings();
   EXPECT_EQ(state().link_target, "ostrel");
+}
+
+// A paste is one event: it starts editing a text row with the cleaned text, goes into the text
+// being edited, and is dropped on every other row; none of its characters acts as a key.
+TEST_F(SettingsKeys, PasteEditsTextRowsAndIsDroppedElsewhere) {
+  struct PasteCase {
+    std::string name;
+    std::vector<tui::KeyEvent> keys_before;
+    std::string pasted;
+    std::function<void(const app::SettingsState&)> expect;
+  };
+  const auto enter = named_key(Key::Enter);
+  const std::vector<PasteCase> cases{
+      {"on a key row: editing starts with the pasted key, cleaned", go_to(OSTREL),
+       "  \x1b[31mab q\tj\r\nk\u00a0\u2028z \n",
+       [](const auto& s) {
+         EXPECT_TRUE(s.editing);
+         EXPECT_EQ(s.buffer, "[31mabqjkz");
+         EXPECT_EQ(s.selected, OSTREL);
+         EXPECT_EQ(s.key_values.at("ostrel"), "") << "nothing is kept before enter";
+       }},
+      {"on the poll-interval row", go_to(EVERY), " 30\n",
+       [](const auto& s) {
+         EXPECT_TRUE(s.editing);
+         EXPECT_EQ(s.buffer, "30");
+       }},
+      {"while editing it is added to the text", go_to(FINNHUB) + std::vector{enter} + typed(U"ab"),
+       "cd\n",
+       [](const auto& s) {
+         EXPECT_TRUE(s.editing);
+         EXPECT_EQ(s.buffer, "abcd");
+       }},
+      {"on the source row it is dropped whole",
+       {},
+       "q j k  \r",
+       [](const auto& s) {
+         EXPECT_FALSE(s.editing);
+         EXPECT_EQ(s.selected, SOURCE);
+         EXPECT_EQ(s.source_name, "yahoo");
+         EXPECT_TRUE(s.open);
+       }},
+      {"on the save row it saves nothing", go_to(SAVE), "\r",
+       [](const auto& s) {
+         EXPECT_FALSE(s.editing);
+         EXPECT_TRUE(s.open);
+         EXPECT_EQ(s.status, std::nullopt);
+       }},
+      {"invalid bytes are dropped", go_to(ALPACA_ID), "a\xff\xc3" "b",
+       [](const auto& s) { EXPECT_EQ(s.buffer, "ab"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app().config = {};
+    app().source_name = "yahoo";
+    ASSERT_TRUE(press(c.keys_before));
+    app::settings_paste(app(), tui::PasteEvent{c.pasted});
+    c.expect(state());
+  }
+  // Enter keeps the pasted key.
+  ASSERT_TRUE(press(go_to(FINNHUB)));
+  app::settings_paste(app(), tui::PasteEvent{"  pk-123 \n"});
+  ASSERT_TRUE(press({enter}, false));
+  EXPECT_EQ(state().key_values.at("finnhub"), "pk-123");
+  EXPECT_FALSE(fs::exists(config_path));
 }
 
 TEST_F(SettingsKeys, QuitKeys) {

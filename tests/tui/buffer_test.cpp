@@ -94,11 +94,4 @@ TEST(Buffer, StylesPatchCells) {
   EXPECT_EQ(b.at(1, 0).modifier, Modifier::None);
 }
 
-TEST(Buffer, LongGraphemesKeepTheirFirstCodePoint) {
-  Buffer b(Rect{0, 0, 4, 1});
-  b.set_string(0, 0, "👨‍👩‍👧", Style{});  // 18 bytes: more than a cell holds
-  EXPECT_EQ(b.at(0, 0).symbol(), "👨");
-  EXPECT_TRUE(b.at(1, 0).is_continuation());
-}
-
 }  // namespace

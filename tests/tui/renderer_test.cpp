@@ -102,6 +102,22 @@ TEST(Renderer, ResizeClearsAndRedrawsEverything) {
   EXPECT_EQ(tui_test::compare(vt, expected), "");
 }
 
+// After invalidate() nothing of what the terminal shows is trusted, the cursor's place included
+// (a shell drew while the program was suspended; something wrote over the screen).
+TEST(Renderer, InvalidateForgetsWhereTheCursorIs) {
+  const Rect area{0, 0, 20, 10};
+  Renderer r(area);
+  VtScreen vt(20, 10);
+  const auto paint = [](Buffer& b) { b.set_string(5, 0, "ab", Style{}); };
+  vt.feed(r.draw(paint));
+  vt.feed("\x1b[10;10Hjunk");
+  r.invalidate();
+  vt.feed(r.draw(paint));
+  Buffer expected(area);
+  paint(expected);
+  EXPECT_EQ(tui_test::compare(vt, expected), "");
+}
+
 TEST(Renderer, PaletteModeWritesNearestEntries) {
   const Rect area{0, 0, 8, 1};
   Renderer r(area, tui::ColorMode::Palette256);
