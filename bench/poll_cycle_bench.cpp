@@ -66,8 +66,8 @@ asio::awaitable<void> serve_connection(tcp::socket socket, const Bodies& bodies)
   asio::streambuf buffer;
   asio::steady_timer timer(socket.get_executor());
   for (;;) {
-    auto [read_error, size] =
-        co_await asio::async_read_until(socket, buffer, "\r\n\r\n", asio::as_tuple(asio::use_awaitable));
+    auto [read_error, size] = co_await asio::async_read_until(socket, buffer, "\r\n\r\n",
+                                                              asio::as_tuple(asio::use_awaitable));
     if (read_error) co_return;
     std::string head(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + size);
     buffer.consume(size);
@@ -77,8 +77,8 @@ asio::awaitable<void> serve_connection(tcp::socket socket, const Bodies& bodies)
     const std::string& body = bodies.for_target(target);
     std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                         std::to_string(body.size()) + "\r\n\r\n" + body;
-    auto [write_error, written] =
-        co_await asio::async_write(socket, asio::buffer(reply), asio::as_tuple(asio::use_awaitable));
+    auto [write_error, written] = co_await asio::async_write(socket, asio::buffer(reply),
+                                                             asio::as_tuple(asio::use_awaitable));
     if (write_error) co_return;
   }
 }
@@ -86,7 +86,8 @@ asio::awaitable<void> serve_connection(tcp::socket socket, const Bodies& bodies)
 asio::awaitable<void> accept_loop(tcp::acceptor& acceptor, const Bodies& bodies) {
   for (;;) {
     tcp::socket socket = co_await acceptor.async_accept(asio::use_awaitable);
-    asio::co_spawn(acceptor.get_executor(), serve_connection(std::move(socket), bodies), asio::detached);
+    asio::co_spawn(acceptor.get_executor(), serve_connection(std::move(socket), bodies),
+                   asio::detached);
   }
 }
 
@@ -133,7 +134,8 @@ async::Task<Tally> receive(async::Receiver<poller::SourceEvent>& events, std::si
     if (!event) break;
     if (std::holds_alternative<poller::Data>(*event)) {
       ++tally.data;
-    } else if (auto* error = std::get_if<poller::SymbolError>(&*event); error && tally.first_error.empty()) {
+    } else if (auto* error = std::get_if<poller::SymbolError>(&*event);
+               error && tally.first_error.empty()) {
       tally.first_error = error->message;
     }
   }
@@ -148,15 +150,17 @@ void poll_cycle(benchmark::State& state, source::SharedSource source) {
   async::Runtime runtime;
   auto [sender, receiver] = async::make_channel<poller::SourceEvent>(runtime.executor());
   auto wake = std::make_shared<async::Notify>(runtime.executor());
-  runtime.spawn(poller::run(symbols, std::make_shared<SourceHolder>(std::move(source)),
-                            std::make_shared<PeriodHolder>(market::Period{market::Range::D5, market::Interval::D1}),
-                            std::make_shared<EveryHolder>(std::chrono::hours(1)), std::move(sender),
-                            wake, 0));
+  runtime.spawn(poller::run(
+      symbols, std::make_shared<SourceHolder>(std::move(source)),
+      std::make_shared<PeriodHolder>(market::Period{market::Range::D5, market::Interval::D1}),
+      std::make_shared<EveryHolder>(std::chrono::hours(1)), std::move(sender), wake, 0));
 
   // The first cycle opens the connections; it is reported on its own.
   auto cold_start = std::chrono::steady_clock::now();
   Tally cold = async::block_on(runtime, receive(receiver, SYMBOLS));
-  double cold_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cold_start).count();
+  double cold_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cold_start)
+          .count();
   if (cold.data != SYMBOLS) {
     std::string message = "first cycle failed: ";
     message += cold.first_error;

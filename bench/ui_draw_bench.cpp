@@ -40,11 +40,13 @@ constexpr Scenario kScenarios[] = {
     {"ui::draw: Table view", views::ViewId::Table},
     {"ui::draw: Chart view, candles", views::ViewId::Chart},
     {"ui::draw: Chart view, line", views::ViewId::Chart, true},
-    {"ui::draw: Chart view, line, last close moving", views::ViewId::Chart, true, config::NewsLayout::Side,
-     false, true},
+    {"ui::draw: Chart view, line, last close moving", views::ViewId::Chart, true,
+     config::NewsLayout::Side, false, true},
     {"ui::draw: News view, side layout", views::ViewId::News},
-    {"ui::draw: News view, stacked layout", views::ViewId::News, false, config::NewsLayout::Stacked},
-    {"ui::draw: News view, article card open", views::ViewId::News, false, config::NewsLayout::Side, true},
+    {"ui::draw: News view, stacked layout", views::ViewId::News, false,
+     config::NewsLayout::Stacked},
+    {"ui::draw: News view, article card open", views::ViewId::News, false, config::NewsLayout::Side,
+     true},
 };
 
 void show(Session& session, const Scenario& scenario) {

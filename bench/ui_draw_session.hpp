@@ -250,16 +250,15 @@ struct Session {
   Session() {
     auto source = source::make_source("yahoo", config::Config{});
     auto wired = app::wire_app(
-        runtime->executor(),
-        app::AppSetup{
-            .resolved = config::resolve(config::Config{}),
-            .symbols = {"AAPL", "MSFT", "NVDA", "TSLA", "AMZN", "GOOGL", "META", "NFLX", "SPY",
-                        "QQQ", "BTC-USD", "ETH-USD"},
-            .source = source ? *source : nullptr,
-            .source_name = "yahoo",
-            .period = market::Period{market::Range::D5, market::Interval::M1},
-            .news_enabled = true,
-        });
+        runtime->executor(), app::AppSetup{
+                                 .resolved = config::resolve(config::Config{}),
+                                 .symbols = {"AAPL", "MSFT", "NVDA", "TSLA", "AMZN", "GOOGL",
+                                             "META", "NFLX", "SPY", "QQQ", "BTC-USD", "ETH-USD"},
+                                 .source = source ? *source : nullptr,
+                                 .source_name = "yahoo",
+                                 .period = market::Period{market::Range::D5, market::Interval::M1},
+                                 .news_enabled = true,
+                             });
     app = std::move(wired.app);
     events.emplace(std::move(wired.events));
     commands.emplace(std::move(wired.commands));

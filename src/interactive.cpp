@@ -19,23 +19,26 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
   auto api_key = loaded.config.key_value(config::OSTREL_KEY);
   const bool news_enabled = api_key.has_value();
   const std::string source_name(source->name());
-  auto wired = app::wire_app(runtime.executor(), app::AppSetup{
-                                                     .config = loaded.config,
-                                                     .config_path = loaded.path,
-                                                     .resolved = resolved,
-                                                     .symbols = resolved.watchlist,
-                                                     .source = std::move(source),
-                                                     .source_name = source_name,
-                                                     .period = resolved.period,
-                                                     .every = util::saturating_cast<std::chrono::milliseconds>(resolved.every),
-                                                     .news_enabled = news_enabled,
-                                                     .open_settings = !loaded.loaded,
-                                                     .config_unusable = loaded.unusable,
-                                                 });
+  auto wired =
+      app::wire_app(runtime.executor(),
+                    app::AppSetup{
+                        .config = loaded.config,
+                        .config_path = loaded.path,
+                        .resolved = resolved,
+                        .symbols = resolved.watchlist,
+                        .source = std::move(source),
+                        .source_name = source_name,
+                        .period = resolved.period,
+                        .every = util::saturating_cast<std::chrono::milliseconds>(resolved.every),
+                        .news_enabled = news_enabled,
+                        .open_settings = !loaded.loaded,
+                        .config_unusable = loaded.unusable,
+                    });
   app::App& app = *wired.app;
-  runtime.spawn(poller::run(resolved.watchlist, app.source, app.period, app.every,
-                            wired.events, app.wake, resolved.chart.sma_slow));
-  runtime.spawn(ostrel::run(std::move(api_key), std::move(wired.commands), std::move(wired.events)));
+  runtime.spawn(poller::run(resolved.watchlist, app.source, app.period, app.every, wired.events,
+                            app.wake, resolved.chart.sma_slow));
+  runtime.spawn(
+      ostrel::run(std::move(api_key), std::move(wired.commands), std::move(wired.events)));
 
   // The background tasks are already fetching while the terminal is taken.
   auto terminal = tui::Terminal::open();

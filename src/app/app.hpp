@@ -2,8 +2,9 @@
 // The whole state of the interactive dashboard and its rules: applying the background tasks'
 // events, dispatching keys, the feed requests, the settings hook. The loop itself (App::run)
 // drains events, sends at most one feed request, draws through the function the screen layer
-// hands it and waits up to 100 ms for a key. Everything here is touched by the UI thread only; a test drives it without a
-// terminal (the channels are real, the clock and the link opener injectable).
+// hands it and waits up to 100 ms for a key. Everything here is touched by the UI thread only; a
+// test drives it without a terminal (the channels are real, the clock and the link opener
+// injectable).
 
 #include <chrono>
 #include <cstddef>
@@ -28,11 +29,11 @@
 #include "ostrel/cmd.hpp"
 #include "poller/holders.hpp"
 #include "resolved/resolved.hpp"
-#include "views/views.hpp"
 #include "theme/theme.hpp"
 #include "tui/input.hpp"
 #include "tui/widgets/table.hpp"
 #include "util/error.hpp"
+#include "views/views.hpp"
 
 namespace async {
 class Notify;
@@ -40,7 +41,7 @@ class Notify;
 namespace tui {
 class Frame;
 class Terminal;
-}
+}  // namespace tui
 
 namespace app {
 

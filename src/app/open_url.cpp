@@ -5,6 +5,7 @@
 // argv and environment are all prepared before forking. The opener gets no descriptor of ours.
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "app/app.hpp"
 

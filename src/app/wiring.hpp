@@ -31,7 +31,7 @@ struct AppSetup {
 
 struct WiredApp {
   std::unique_ptr<App> app;
-  poller::EventSender events;            // for the poller and the news worker
+  poller::EventSender events;             // for the poller and the news worker
   async::Receiver<ostrel::Cmd> commands;  // for the news worker
 };
 

@@ -1,10 +1,10 @@
 #include "async/notify.hpp"
 
+#include <atomic>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <atomic>
 #include <memory>
 
 namespace async {
@@ -33,7 +33,8 @@ class ShutdownFlag : public asio::execution_context::service {
 struct Notify::Impl {
   explicit Impl(const Executor& ex)
       : permit(ex, 1),
-        context_down(asio::use_service<ShutdownFlag>(asio::query(ex, asio::execution::context)).down) {}
+        context_down(
+            asio::use_service<ShutdownFlag>(asio::query(ex, asio::execution::context)).down) {}
   asio::experimental::concurrent_channel<void(boost::system::error_code)> permit;
   std::shared_ptr<std::atomic<bool>> context_down;
 };

@@ -13,8 +13,8 @@ constexpr std::size_t kMaxDefaults = 2;
 
 struct ActionRow {
   Action action;
-  std::string_view name;  // in [keybindings]
-  std::string_view help;  // in the key help
+  std::string_view name;                        // in [keybindings]
+  std::string_view help;                        // in the key help
   std::array<KeyCombo, kMaxDefaults> defaults;  // unused places hold kNoKey
 };
 

@@ -9,15 +9,15 @@ namespace {
 constexpr std::array<std::string_view, 7> RANGE_NAMES{"1d", "5d", "1mo", "3mo", "6mo", "1y", "2y"};
 constexpr std::array<std::int64_t, 7> RANGE_SPANS{86400,    604800,   2592000, 7776000,
                                                   15552000, 31536000, 63072000};
-constexpr std::array<std::string_view, 7> INTERVAL_NAMES{"1m", "2m", "5m", "15m",
+constexpr std::array<std::string_view, 7> INTERVAL_NAMES{"1m",  "2m",  "5m", "15m",
                                                          "30m", "60m", "1d"};
 constexpr std::array<std::int64_t, 7> INTERVAL_SECONDS{60, 120, 300, 900, 1800, 3600, 86400};
 
 bool same_name(std::string_view a, std::string_view b, bool ignore_case) {
   if (!ignore_case) return a == b;
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 template <class E, std::size_t N>

@@ -1,7 +1,8 @@
 #include "market/price_format.hpp"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace market {
 

@@ -82,9 +82,11 @@ struct Initiation {
   void operator()(Handler&& handler, detail::TransferSpec spec) const {
     using Decayed = std::decay_t<Handler>;
     auto executor = asio::get_associated_executor(handler);
-    auto& tracker = asio::use_service<TransferTracker>(asio::query(executor, asio::execution::context));
+    auto& tracker =
+        asio::use_service<TransferTracker>(asio::query(executor, asio::execution::context));
     auto slot = asio::get_associated_cancellation_slot(handler);
-    auto completion = std::make_unique<HandlerCompletion<Decayed>>(std::forward<Handler>(handler), tracker);
+    auto completion =
+        std::make_unique<HandlerCompletion<Decayed>>(std::forward<Handler>(handler), tracker);
     auto& engine = detail::Engine::instance();
     // Everything that refers to the id is set up before the transfer starts: it may complete
     // on the engine thread at once.

@@ -146,7 +146,8 @@ struct Engine::Impl {
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     if (t.spec.max_body_bytes > 0) {
-      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.spec.max_body_bytes));
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(t.spec.max_body_bytes));
     }
     for (const auto& [name, value] : t.spec.headers) {
       std::string line = name + ": " + value;

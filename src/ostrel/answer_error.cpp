@@ -42,8 +42,8 @@ std::optional<util::Error> answer_error(const net::Response& response, std::stri
   const int status = response.status;
   if (status >= 200 && status <= 299) return std::nullopt;
   if (status == 401) {
-    return util::Error(fmt::format(
-        "invalid Ostrel API key, press s to update it (free keys: {})", SITE_HOST));
+    return util::Error(
+        fmt::format("invalid Ostrel API key, press s to update it (free keys: {})", SITE_HOST));
   }
   if (status == 429) {
     return util::Error(fmt::format(

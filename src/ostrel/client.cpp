@@ -38,7 +38,7 @@ Client::Client(std::string base_url, std::string api_key)
     : base_url_(std::move(base_url)), api_key_(std::move(api_key)), http_(http_options(api_key_)) {}
 
 async::Task<util::Result<std::string>> Client::get_success_body(std::string path,
-                                                               net::Pairs query) const {
+                                                                net::Pairs query) const {
   net::Request request;
   request.url = base_url_ + path;
   request.query = std::move(query);
@@ -54,16 +54,17 @@ async::Task<util::Result<NewsPage>> Client::news(std::optional<std::string> symb
                                                  std::optional<unsigned> page_size,
                                                  std::optional<std::uint8_t> min_score) const {
   net::Pairs query;
-  if (symbol) query.emplace_back("symbol", *symbol);
-  else query.emplace_back("collapse", "story");
+  if (symbol)
+    query.emplace_back("symbol", *symbol);
+  else
+    query.emplace_back("collapse", "story");
   add_paging(query, cursor, page_size, min_score);
   co_return co_await get_json<NewsPage>(std::string(NEWS_PATH), std::move(query));
 }
 
-async::Task<util::Result<NewsPage>> Client::insider_news(std::string symbol,
-                                                         std::optional<std::string> cursor,
-                                                         std::optional<unsigned> page_size,
-                                                         std::optional<std::uint8_t> min_score) const {
+async::Task<util::Result<NewsPage>> Client::insider_news(
+    std::string symbol, std::optional<std::string> cursor, std::optional<unsigned> page_size,
+    std::optional<std::uint8_t> min_score) const {
   net::Pairs query;
   query.emplace_back("symbol", std::move(symbol));
   add_paging(query, cursor, page_size, min_score);
@@ -72,7 +73,8 @@ async::Task<util::Result<NewsPage>> Client::insider_news(std::string symbol,
 
 async::Task<util::Result<SentimentSummary>> Client::sentiment(std::string symbol) const {
   net::Pairs no_query;
-  co_return co_await get_json<SentimentSummary>(sentiment_summary_path(symbol), std::move(no_query));
+  co_return co_await get_json<SentimentSummary>(sentiment_summary_path(symbol),
+                                                std::move(no_query));
 }
 
 async::Task<util::Result<InsiderSummary>> Client::insider_summary(std::string symbol) const {

@@ -5,7 +5,8 @@ namespace ostrel {
 namespace {
 
 unsigned page_size(PageSizeMode mode, bool has_cursor) {
-  if (mode == PageSizeMode::Large || (mode == PageSizeMode::Unknown && has_cursor)) return LARGE_PAGE;
+  if (mode == PageSizeMode::Large || (mode == PageSizeMode::Unknown && has_cursor))
+    return LARGE_PAGE;
   return SMALL_PAGE;
 }
 

@@ -6,9 +6,9 @@
 #include <variant>
 
 #include "ostrel/client.hpp"
+#include "ostrel/feed_page.hpp"
 #include "ostrel/model/endpoints.hpp"
 #include "ostrel/model/feed_keys.hpp"
-#include "ostrel/feed_page.hpp"
 #include "ostrel/worker_events.hpp"
 
 namespace ostrel {
@@ -44,7 +44,8 @@ class Worker {
 
     PageRequest request;
     if (auto* news = std::get_if<cmd::News>(&command)) {
-      request = PageRequest{news_key(news->symbol), false, news->symbol, news->cursor, news->min_score};
+      request =
+          PageRequest{news_key(news->symbol), false, news->symbol, news->cursor, news->min_score};
     } else {
       auto& insider = std::get<cmd::Insider>(command);
       request = PageRequest{insider_key(insider.symbol), true, insider.symbol, insider.cursor,
@@ -71,8 +72,8 @@ class Worker {
     const std::string key(TRENDING_KEY);
     if (!client_) co_return send_error(events_, key, no_client_);
     net::Pairs no_query;
-    auto articles =
-        co_await client_->get_json<std::vector<Article>>(std::string(TRENDING_PATH), std::move(no_query));
+    auto articles = co_await client_->get_json<std::vector<Article>>(std::string(TRENDING_PATH),
+                                                                     std::move(no_query));
     if (!articles) co_return events_.send(error_event(key, articles.error(), false));
     poller::Feed feed;
     feed.key = key;
@@ -117,7 +118,8 @@ class Worker {
     if (!client_) co_return send_error(events_, request.key, no_client_);
     const bool append = request.cursor.has_value();
     Fetched fetched = co_await fetch(request);
-    if (!fetched.page) co_return events_.send(error_event(request.key, fetched.page.error(), append));
+    if (!fetched.page)
+      co_return events_.send(error_event(request.key, fetched.page.error(), append));
 
     poller::Feed feed;
     feed.key = std::move(request.key);

@@ -5,11 +5,10 @@
 // only for the copy or the replacement, never across a wait.
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
-
-#include <memory>
 
 #include "market/domain.hpp"
 
@@ -38,7 +37,6 @@ class Holder {
   mutable std::shared_mutex mutex_;
   T value_;
 };
-
 
 // The active data source. Replacing it leaves fetches already running with the old one alone.
 using SourceHolder = Holder<source::SharedSource>;

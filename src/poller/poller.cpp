@@ -75,19 +75,19 @@ struct Cycle {
 };
 
 // Holds the source alive for as long as its fetch runs, even when the holder is replaced.
-async::Task<util::Result<market::TickerData>> fetch_one(source::SharedSource source, std::string symbol,
-                                                market::Range range, market::Interval interval) {
+async::Task<util::Result<market::TickerData>> fetch_one(source::SharedSource source,
+                                                        std::string symbol, market::Range range,
+                                                        market::Interval interval) {
   co_return co_await source->fetch(std::move(symbol), range, interval);
 }
 
 void start_fetches(const std::shared_ptr<Cycle>& cycle, const async::Executor& executor,
-                   const std::vector<std::string>& symbols,
-                   const source::SharedSource& source, market::Range range, market::Interval interval) {
+                   const std::vector<std::string>& symbols, const source::SharedSource& source,
+                   market::Range range, market::Interval interval) {
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     Strand strand = asio::make_strand(executor);
     cycle->strands.push_back(strand);
-    auto on_done = [cycle, i](std::exception_ptr failure,
-                                        util::Result<market::TickerData> result) {
+    auto on_done = [cycle, i](std::exception_ptr failure, util::Result<market::TickerData> result) {
       Outcome outcome{i, std::nullopt};
       if (!failure) outcome.result = std::move(result);
       cycle->arrive(std::move(outcome));
@@ -100,9 +100,8 @@ void start_fetches(const std::shared_ptr<Cycle>& cycle, const async::Executor& e
 void cancel_unfinished(const std::shared_ptr<Cycle>& cycle) {
   for (std::size_t i = 0; i < cycle->signals.size(); ++i) {
     if (cycle->finished[i]) continue;
-    asio::post(cycle->strands[i], [cycle, i] {
-      cycle->signals[i].emit(asio::cancellation_type::terminal);
-    });
+    asio::post(cycle->strands[i],
+               [cycle, i] { cycle->signals[i].emit(asio::cancellation_type::terminal); });
   }
 }
 
@@ -134,10 +133,11 @@ async::Task<bool> poll_cycle(const std::vector<std::string>& symbols, source::Sh
 }  // namespace
 
 market::Range fetch_range(market::Range range, market::Interval interval, std::size_t warmup_bars) {
-  const std::int64_t total =
-      market::span_seconds(range) + static_cast<std::int64_t>(warmup_bars) * margin_per_bar(interval);
+  const std::int64_t total = market::span_seconds(range) +
+                             static_cast<std::int64_t>(warmup_bars) * margin_per_bar(interval);
   for (market::Range candidate : market::ALL_RANGES) {
-    if (candidate != market::Range::Y2 && market::span_seconds(candidate) >= total) return candidate;
+    if (candidate != market::Range::Y2 && market::span_seconds(candidate) >= total)
+      return candidate;
   }
   return market::Range::Y2;
 }
@@ -149,7 +149,8 @@ async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHo
   for (;;) {
     source::SharedSource current = source->read();
     market::Period selected = period->read();
-    market::Period fetched{fetch_range(selected.range, selected.interval, warmup_bars), selected.interval};
+    market::Period fetched{fetch_range(selected.range, selected.interval, warmup_bars),
+                           selected.interval};
     if (!co_await poll_cycle(symbols, std::move(current), fetched, events)) co_return;
     const auto pause = util::saturating_cast<std::chrono::steady_clock::duration>(every->read());
     co_await wake->wait_for(pause);

@@ -10,10 +10,10 @@
 
 #include "async/notify.hpp"
 #include "async/runtime.hpp"
+#include "events/source_event.hpp"
 #include "market/domain.hpp"
 #include "poller/holders.hpp"
 #include "source/source.hpp"
-#include "events/source_event.hpp"
 
 namespace poller {
 

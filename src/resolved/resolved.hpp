@@ -15,9 +15,9 @@
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
 #include "resolved/command_line.hpp"
-#include "views/views.hpp"
 #include "theme/presets.hpp"
 #include "theme/theme.hpp"
+#include "views/views.hpp"
 
 namespace config {
 

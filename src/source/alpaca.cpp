@@ -38,7 +38,7 @@ struct Window {
 };
 
 async::Task<util::Result<market::TickerData>> fetch_stock(Endpoint endpoint, std::string symbol,
-                                                  Window window) {
+                                                          Window window) {
   const std::string path = "/v2/stocks/" + net::percent_encode(symbol);
   auto snapshot_request =
       endpoint.get<Snapshot>(path + "/snapshot", {{"feed", endpoint.feed}}, read_snapshot);
@@ -61,11 +61,10 @@ async::Task<util::Result<market::TickerData>> fetch_stock(Endpoint endpoint, std
 }
 
 async::Task<util::Result<market::TickerData>> fetch_crypto(Endpoint endpoint, std::string symbol,
-                                                   Window window) {
-  const std::string pair =
-      symbol.substr(0, symbol.size() - CRYPTO_SUFFIX.size()) + "/USD";
-  auto snapshots_request = endpoint.get<CryptoSnapshots>("/v1beta3/crypto/us/snapshots",
-                                                         {{"symbols", pair}}, read_crypto_snapshots);
+                                                           Window window) {
+  const std::string pair = symbol.substr(0, symbol.size() - CRYPTO_SUFFIX.size()) + "/USD";
+  auto snapshots_request = endpoint.get<CryptoSnapshots>(
+      "/v1beta3/crypto/us/snapshots", {{"symbols", pair}}, read_crypto_snapshots);
   auto bars_request = endpoint.get<CryptoBars>("/v1beta3/crypto/us/bars",
                                                {{"symbols", pair},
                                                 {"timeframe", window.timeframe},
@@ -78,7 +77,8 @@ async::Task<util::Result<market::TickerData>> fetch_crypto(Endpoint endpoint, st
 
   if (!snapshots) co_return std::unexpected(snapshots.error());
   auto snapshot = snapshots->snapshots.find(pair);
-  if (snapshot == snapshots->snapshots.end()) co_return std::unexpected(http::unknown_symbol(symbol));
+  if (snapshot == snapshots->snapshots.end())
+    co_return std::unexpected(http::unknown_symbol(symbol));
   if (!bars) co_return std::unexpected(bars.error());
   auto quote = quote_from_snapshot(symbol, snapshot->second);
   if (!quote) co_return std::unexpected(quote.error());
@@ -108,15 +108,17 @@ util::Result<std::shared_ptr<const Alpaca>> Alpaca::create(const std::string& ke
   std::string base = http::base_url_from_env("ALPACA_DATA_URL", DEFAULT_BASE_URL);
   // The feed name follows the same rule as a base URL: set and not blank, else the default.
   std::string feed = http::base_url_from_env("ALPACA_FEED", DEFAULT_FEED);
-  return std::shared_ptr<const Alpaca>(new Alpaca(std::move(base), std::move(feed), std::move(*client)));
+  return std::shared_ptr<const Alpaca>(
+      new Alpaca(std::move(base), std::move(feed), std::move(*client)));
 }
 
 async::Task<util::Result<market::TickerData>> Alpaca::fetch(std::string symbol, market::Range range,
-                                                    market::Interval interval) const {
+                                                            market::Interval interval) const {
   Endpoint endpoint{base_, feed_, client_};
   Window window{std::string(timeframe(interval)),
                 start_time(range, std::chrono::system_clock::now())};
-  if (is_crypto(symbol)) return fetch_crypto(std::move(endpoint), std::move(symbol), std::move(window));
+  if (is_crypto(symbol))
+    return fetch_crypto(std::move(endpoint), std::move(symbol), std::move(window));
   return fetch_stock(std::move(endpoint), std::move(symbol), std::move(window));
 }
 

@@ -23,7 +23,7 @@ class Alpaca final : public DataSource {
 
   std::string_view name() const override { return "alpaca"; }
   async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
-                                              market::Interval interval) const override;
+                                                      market::Interval interval) const override;
 
   const std::string& base() const { return base_; }
   const std::string& feed() const { return feed_; }

@@ -73,8 +73,8 @@ Snapshot read_snapshot(const Value& value) { return read_snapshot_member(value, 
 
 StockBars read_stock_bars(const Value& value) {
   json::as_object(value, "bars reply");
-  return StockBars{
-      json::optional<std::vector<AlpacaBar>>(value, "bars", read_bar_list).value_or(std::vector<AlpacaBar>{})};
+  return StockBars{json::optional<std::vector<AlpacaBar>>(value, "bars", read_bar_list)
+                       .value_or(std::vector<AlpacaBar>{})};
 }
 
 CryptoSnapshots read_crypto_snapshots(const Value& value) {
@@ -103,9 +103,7 @@ std::string error_message(int status, const std::string& body) {
 }
 
 util::Result<market::Quote> quote_from_snapshot(std::string_view symbol, const Snapshot& snapshot) {
-  auto close_of = [](const std::optional<AlpacaBar>& bar) {
-    return bar ? bar->c : std::nullopt;
-  };
+  auto close_of = [](const std::optional<AlpacaBar>& bar) { return bar ? bar->c : std::nullopt; };
   std::optional<double> price = snapshot.latest_trade ? snapshot.latest_trade->p : std::nullopt;
   if (!price) price = close_of(snapshot.minute_bar);
   if (!price) price = close_of(snapshot.daily_bar);
@@ -122,7 +120,7 @@ std::vector<market::Candle> candles_from_desc(const std::vector<AlpacaBar>& bars
     if (!time) continue;
     double close = *bar.c;
     candles.push_back(market::Candle{*time, bar.o.value_or(close), bar.h.value_or(close),
-                             bar.l.value_or(close), close, bar.v});
+                                     bar.l.value_or(close), close, bar.v});
   }
   sort_ascending(candles);
   return candles;

@@ -45,7 +45,8 @@ async::Task<util::Result<market::TickerData>> fetch_quote(Endpoint endpoint, std
     co_return std::unexpected(http::unknown_symbol(symbol, UNKNOWN_SYMBOL_HINT));
   }
   std::vector<market::Candle> candles = endpoint.history->record(symbol, quote->t, quote->c);
-  co_return market::TickerData{market::Quote{symbol, quote->c, quote->pc, std::nullopt}, std::move(candles)};
+  co_return market::TickerData{market::Quote{symbol, quote->c, quote->pc, std::nullopt},
+                               std::move(candles)};
 }
 
 }  // namespace
@@ -63,10 +64,12 @@ util::Result<std::shared_ptr<const Finnhub>> Finnhub::create(std::string key) {
   auto client = http::client_with(std::string(net::program_user_agent()), std::nullopt);
   if (!client) return std::unexpected(client.error());
   std::string base = http::base_url_from_env("FINNHUB_API_URL", DEFAULT_BASE_URL);
-  return std::shared_ptr<const Finnhub>(new Finnhub(std::move(base), std::move(key), std::move(*client)));
+  return std::shared_ptr<const Finnhub>(
+      new Finnhub(std::move(base), std::move(key), std::move(*client)));
 }
 
-async::Task<util::Result<market::TickerData>> Finnhub::fetch(std::string symbol, market::Range, market::Interval) const {
+async::Task<util::Result<market::TickerData>> Finnhub::fetch(std::string symbol, market::Range,
+                                                             market::Interval) const {
   Endpoint endpoint{base_ + std::string(QUOTE_PATH), key_, client_, history_};
   return fetch_quote(std::move(endpoint), std::move(symbol));
 }

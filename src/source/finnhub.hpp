@@ -17,8 +17,8 @@ inline constexpr std::string_view DEFAULT_BASE_URL = "https://finnhub.io";
 
 // The quote reply; a missing member is 0, a null or non-numeric one makes the reply invalid.
 struct FhQuote {
-  double c = 0;       // current price
-  double pc = 0;      // previous close
+  double c = 0;        // current price
+  double pc = 0;       // previous close
   std::int64_t t = 0;  // time of the quote, Unix seconds
 };
 
@@ -32,7 +32,7 @@ class Finnhub final : public DataSource {
 
   std::string_view name() const override { return "finnhub"; }
   async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
-                                              market::Interval interval) const override;
+                                                      market::Interval interval) const override;
 
   const std::string& base() const { return base_; }
   const QuoteHistory& history() const { return *history_; }

@@ -50,7 +50,8 @@ util::Result<T> decode_as(const util::json::Value& value, std::string_view name,
 using net::body_message;
 
 // "no data for '{symbol}' (unknown symbol?)" or "no data for '{symbol}' (unknown symbol? {hint})"
-util::Error unknown_symbol(std::string_view symbol, std::optional<std::string_view> hint = std::nullopt);
+util::Error unknown_symbol(std::string_view symbol,
+                           std::optional<std::string_view> hint = std::nullopt);
 
 // The base URL from the environment variable when it is set and not blank after trimming (the
 // untrimmed value is used), else the built-in one.

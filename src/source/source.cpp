@@ -23,8 +23,9 @@ util::Result<SharedSource> make_source(std::string_view name, const config::Conf
 }
 
 void sort_ascending(std::vector<market::Candle>& candles) {
-  std::stable_sort(candles.begin(), candles.end(),
-                   [](const market::Candle& a, const market::Candle& b) { return a.time < b.time; });
+  std::stable_sort(
+      candles.begin(), candles.end(),
+      [](const market::Candle& a, const market::Candle& b) { return a.time < b.time; });
 }
 
 }  // namespace source

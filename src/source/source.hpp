@@ -24,8 +24,9 @@ class DataSource {
   // The registry id: "yahoo", "finnhub" or "alpaca".
   virtual std::string_view name() const = 0;
   // The task owns what it needs: it may outlive `symbol` and runs on any runtime thread.
-  virtual async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
-                                                      market::Interval interval) const = 0;
+  virtual async::Task<util::Result<market::TickerData>> fetch(std::string symbol,
+                                                              market::Range range,
+                                                              market::Interval interval) const = 0;
 };
 
 using SharedSource = std::shared_ptr<const DataSource>;

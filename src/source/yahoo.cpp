@@ -18,9 +18,9 @@ std::vector<market::Candle> candles_of(const ChartResult& result) {
   for (std::size_t i = 0; i < times.size(); ++i) {
     auto close = element(q.close, i);
     if (!close) continue;  // a bar without a close is no bar
-    candles.push_back(market::Candle{times[i], element(q.open, i).value_or(*close),
-                             element(q.high, i).value_or(*close), element(q.low, i).value_or(*close),
-                             *close, element(q.volume, i)});
+    candles.push_back(market::Candle{
+        times[i], element(q.open, i).value_or(*close), element(q.high, i).value_or(*close),
+        element(q.low, i).value_or(*close), *close, element(q.volume, i)});
   }
   return candles;
 }
@@ -33,7 +33,8 @@ util::Result<ChartResponse> read_reply(util::json::Document document) {
 
 }  // namespace
 
-util::Result<market::TickerData> to_ticker_data(const ChartResponse& response, market::Interval interval) {
+util::Result<market::TickerData> to_ticker_data(const ChartResponse& response,
+                                                market::Interval interval) {
   if (response.error) {
     return util::fail(response.error->code.value_or("") + ": " +
                       response.error->description.value_or(""));
@@ -52,8 +53,9 @@ util::Result<market::TickerData> to_ticker_data(const ChartResponse& response, m
   }
   if (!prev_close) prev_close = result.meta.chart_previous_close;
 
-  return market::TickerData{market::Quote{result.meta.symbol, *price, prev_close, result.meta.currency},
-                    std::move(candles)};
+  return market::TickerData{
+      market::Quote{result.meta.symbol, *price, prev_close, result.meta.currency},
+      std::move(candles)};
 }
 
 std::string error_message(int status, const std::string& body) {
@@ -67,14 +69,15 @@ Yahoo::Yahoo(http::Client client)
       base_(http::base_url_from_env(BASE_URL_VARIABLE.data(), BASE_URL)) {}
 
 async::Task<util::Result<market::TickerData>> Yahoo::fetch(std::string symbol, market::Range range,
-                                                   market::Interval interval) const {
+                                                           market::Interval interval) const {
   // Keep the client alive even if this source is replaced while the request runs.
   http::Client client = client_;
   net::Request request;
   // One path segment whatever the symbol holds: "^GSPC" works and "?", "#" or "/" cannot
   // change the request.
   request.url = base_ + "/v8/finance/chart/" + net::percent_encode(symbol);
-  request.query = {{"range", std::string(market::name(range))}, {"interval", std::string(market::name(interval))}};
+  request.query = {{"range", std::string(market::name(range))},
+                   {"interval", std::string(market::name(interval))}};
   http::OnError on_error = error_message;
   auto document =
       co_await http::get_json(*client, std::move(request), "yahoo", std::move(on_error));

@@ -46,7 +46,8 @@ struct ChartResponse {
 ChartResponse read_chart_response(const util::json::Value& value);
 
 // Maps a decoded reply; `interval` decides the previous-close fallback for daily candles.
-util::Result<market::TickerData> to_ticker_data(const ChartResponse& response, market::Interval interval);
+util::Result<market::TickerData> to_ticker_data(const ChartResponse& response,
+                                                market::Interval interval);
 
 // "yahoo API {status}: {message}" or "yahoo API {status}".
 std::string error_message(int status, const std::string& body);
@@ -56,7 +57,7 @@ class Yahoo final : public DataSource {
   explicit Yahoo(http::Client client);
   std::string_view name() const override { return "yahoo"; }
   async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
-                                              market::Interval interval) const override;
+                                                      market::Interval interval) const override;
 
  private:
   http::Client client_;

@@ -2,8 +2,8 @@
 // The key-help window: every action with the keys it is bound to right now, grouped under
 // headings, in a centred window over the whole screen.
 
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 

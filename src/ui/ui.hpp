@@ -11,9 +11,9 @@
 
 #include "app/app.hpp"
 #include "keymap/keymap.hpp"
-#include "views/views.hpp"
 #include "tui/frame.hpp"
 #include "tui/rect.hpp"
+#include "views/views.hpp"
 
 namespace ui {
 

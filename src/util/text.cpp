@@ -1,8 +1,8 @@
 #include "util/text.hpp"
 
-#include "util/utf8.hpp"
-
 #include <utf8proc.h>
+
+#include "util/utf8.hpp"
 
 namespace util {
 

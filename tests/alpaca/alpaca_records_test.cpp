@@ -30,7 +30,8 @@ struct ErrorCase {
 TEST(AlpacaErrorMessage, PicksTheBranchByMessageThenStatus) {
   const std::string sip = read_fixture("real/alpaca-error-403-sip-subscription.json");
   const std::vector<ErrorCase> cases{
-      {403, sip, "subscription does not permit querying recent SIP data (free plan uses ALPACA_FEED=iex)"},
+      {403, sip,
+       "subscription does not permit querying recent SIP data (free plan uses ALPACA_FEED=iex)"},
       // The subscription hint wins over the key message and matches in any letter case.
       {401, R"({"message":"Your SUBSCRIPTION ended"})",
        "Your SUBSCRIPTION ended (free plan uses ALPACA_FEED=iex)"},
@@ -139,8 +140,9 @@ TEST(AlpacaRecords, ReadRealCryptoReplies) {
   auto candles = candles_from_desc(bars.bars.at("BCH/USD"));
   ASSERT_FALSE(candles.empty());
   EXPECT_EQ(candles.front().time, 1636629060);  // 2021-11-11T11:11:00Z
-  EXPECT_TRUE(std::is_sorted(candles.begin(), candles.end(),
-                             [](const market::Candle& a, const market::Candle& b) { return a.time < b.time; }));
+  EXPECT_TRUE(std::is_sorted(
+      candles.begin(), candles.end(),
+      [](const market::Candle& a, const market::Candle& b) { return a.time < b.time; }));
 }
 
 TEST(AlpacaRecords, RejectMembersOfTheWrongType) {
@@ -160,7 +162,8 @@ TEST(AlpacaRecords, RejectMembersOfTheWrongType) {
 TEST(AlpacaTime, TimeFramesFollowTheInterval) {
   std::vector<std::string> names;
   for (market::Interval interval : market::ALL_INTERVALS) names.emplace_back(timeframe(interval));
-  EXPECT_EQ(names, (std::vector<std::string>{"1Min", "2Min", "5Min", "15Min", "30Min", "1Hour", "1Day"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"1Min", "2Min", "5Min", "15Min", "30Min", "1Hour", "1Day"}));
 }
 
 TEST(AlpacaTime, ParsesRfc3339) {
@@ -187,7 +190,8 @@ TEST(AlpacaTime, StartTimeIsTheRangeSpanBeforeNowInWholeUtcSeconds) {
   using namespace std::chrono;
   system_clock::time_point now = sys_days{2024y / May / 1} + 13h + 45min + 7s + 900ms;
   EXPECT_EQ(start_time(market::Range::D1, now), "2024-04-30T13:45:07Z");
-  EXPECT_EQ(start_time(market::Range::Y2, now), "2022-05-02T13:45:07Z");  // 730 days; 2024 is a leap year
+  EXPECT_EQ(start_time(market::Range::Y2, now),
+            "2022-05-02T13:45:07Z");  // 730 days; 2024 is a leap year
   EXPECT_EQ(format_rfc3339(0), "1970-01-01T00:00:00Z");
 }
 

@@ -1,11 +1,10 @@
-#include "source/alpaca.hpp"
-
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <mutex>
 
 #include "async/block_on.hpp"
+#include "source/alpaca.hpp"
 #include "source/alpaca_time.hpp"
 #include "support/env.hpp"
 #include "support/fake_server.hpp"
@@ -33,14 +32,15 @@ class AlpacaSourceTest : public ::testing::Test {
   }
 
   void serve(const std::string& pattern, Reply& reply) {
-    server.server.Get(pattern, [this, &reply](const httplib::Request& request, httplib::Response& response) {
-      {
-        std::lock_guard lock(mutex);
-        requests.push_back(request);
-      }
-      response.status = reply.status;
-      response.set_content(reply.body, "application/json");
-    });
+    server.server.Get(pattern,
+                      [this, &reply](const httplib::Request& request, httplib::Response& response) {
+                        {
+                          std::lock_guard lock(mutex);
+                          requests.push_back(request);
+                        }
+                        response.status = reply.status;
+                        response.set_content(reply.body, "application/json");
+                      });
   }
 
   std::shared_ptr<const source::alpaca::Alpaca> make_source() {
@@ -49,8 +49,9 @@ class AlpacaSourceTest : public ::testing::Test {
     return *made;
   }
 
-  util::Result<market::TickerData> fetch(const std::string& symbol, market::Range range = market::Range::D5,
-                                 market::Interval interval = market::Interval::M15) {
+  util::Result<market::TickerData> fetch(const std::string& symbol,
+                                         market::Range range = market::Range::D5,
+                                         market::Interval interval = market::Interval::M15) {
     auto alpaca = make_source();
     return async::block_on(runtime, alpaca->fetch(symbol, range, interval));
   }
@@ -73,7 +74,8 @@ class AlpacaSourceTest : public ::testing::Test {
 
   Reply stock_snapshot{200, read_fixture("real/alpaca-stock-snapshot-AAPL-iex-2026-11-17.json")};
   Reply stock_bars{200, read_fixture("real/alpaca-stock-bars-AAPL-1Day-iex-page1.json")};
-  Reply crypto_snapshots{200, read_fixture("real/alpaca-crypto-snapshots-BTC-USD-ETH-USD-2026-11-09.json")};
+  Reply crypto_snapshots{
+      200, read_fixture("real/alpaca-crypto-snapshots-BTC-USD-ETH-USD-2026-11-09.json")};
   Reply crypto_bars{200, read_fixture("real/alpaca-crypto-bars-BTC-USD-1Hour-2024-03-04.json")};
 
   testing_support::ScopedEnv env;
@@ -141,15 +143,18 @@ TEST_F(AlpacaSourceTest, CryptoFetchAsksForThePairWithoutFeedOrAdjustment) {
             (std::map<std::string, std::string>{{"symbols", "BTC/USD"}}));
   auto bars = query_of(request_to("/v1beta3/crypto/us/bars"));
   bars.erase("start");
-  EXPECT_EQ(bars, (std::map<std::string, std::string>{
-                      {"symbols", "BTC/USD"}, {"timeframe", "1Hour"}, {"limit", "10000"}, {"sort", "desc"}}));
+  EXPECT_EQ(
+      bars,
+      (std::map<std::string, std::string>{
+          {"symbols", "BTC/USD"}, {"timeframe", "1Hour"}, {"limit", "10000"}, {"sort", "desc"}}));
 }
 
 TEST_F(AlpacaSourceTest, OnlyAnUpperCaseUsdSuffixAfterANameMakesACryptoPair) {
   for (const std::string symbol : {"-USD", "btc-usd", "BTC-USDT"}) {
     requests.clear();
     fetch(symbol);
-    for (const auto& path : paths()) EXPECT_TRUE(path.starts_with("/v2/stocks/")) << symbol << " " << path;
+    for (const auto& path : paths())
+      EXPECT_TRUE(path.starts_with("/v2/stocks/")) << symbol << " " << path;
   }
   requests.clear();
   fetch("X-USD");
@@ -160,7 +165,8 @@ TEST_F(AlpacaSourceTest, SymbolsStayOnePathSegment) {
   auto data = fetch("A/B?C#D");
   ASSERT_TRUE(data.has_value()) << data.error().full_text();
   // The server decodes the path: the whole symbol arrives between the two slashes it belongs in.
-  EXPECT_EQ(paths(), (std::vector<std::string>{"/v2/stocks/A/B?C#D/bars", "/v2/stocks/A/B?C#D/snapshot"}));
+  EXPECT_EQ(paths(),
+            (std::vector<std::string>{"/v2/stocks/A/B?C#D/bars", "/v2/stocks/A/B?C#D/snapshot"}));
   EXPECT_EQ(query_of(request_to("/v2/stocks/A/B?C#D/snapshot")).size(), 1u);
 }
 
@@ -178,10 +184,11 @@ TEST_F(AlpacaSourceTest, TheTwoRequestsAreInFlightTogether) {
   bool snapshot_met = false;
   bool bars_met = false;
   testing_support::FakeServer meeting;
-  meeting.server.Get("/v2/stocks/AAPL/snapshot", [&](const httplib::Request&, httplib::Response& r) {
-    snapshot_met = meet();
-    r.set_content(stock_snapshot.body, "application/json");
-  });
+  meeting.server.Get("/v2/stocks/AAPL/snapshot",
+                     [&](const httplib::Request&, httplib::Response& r) {
+                       snapshot_met = meet();
+                       r.set_content(stock_snapshot.body, "application/json");
+                     });
   meeting.server.Get("/v2/stocks/AAPL/bars", [&](const httplib::Request&, httplib::Response& r) {
     bars_met = meet();
     r.set_content(stock_bars.body, "application/json");
@@ -222,7 +229,8 @@ TEST_F(AlpacaSourceTest, StockFailuresTakePrecedenceInOrder) {
     stock_bars = c.bars;
     auto data = fetch("AAPL");
     ASSERT_FALSE(data.has_value()) << c.name;
-    EXPECT_TRUE(data.error().full_text().starts_with(c.expected)) << c.name << ": " << data.error().full_text();
+    EXPECT_TRUE(data.error().full_text().starts_with(c.expected))
+        << c.name << ": " << data.error().full_text();
   }
 }
 
@@ -233,10 +241,12 @@ TEST_F(AlpacaSourceTest, CryptoFailuresTakePrecedenceInOrder) {
   const std::vector<PrecedenceCase> cases{
       {"snapshots failure first", LIMITED, BROKEN, RATE_LIMIT},
       {"then a missing pair", other_pair, BROKEN, "no data for 'BTC-USD' (unknown symbol?)"},
-      {"no snapshots member", Reply{200, "{}"}, pair_bars, "no data for 'BTC-USD' (unknown symbol?)"},
+      {"no snapshots member", Reply{200, "{}"}, pair_bars,
+       "no data for 'BTC-USD' (unknown symbol?)"},
       {"then the bars failure", pair_without_price, BROKEN,
        "Alpaca API 500 Internal Server Error: bars are broken"},
-      {"then a missing price", pair_without_price, pair_bars, "no data for 'BTC-USD' (unknown symbol?)"},
+      {"then a missing price", pair_without_price, pair_bars,
+       "no data for 'BTC-USD' (unknown symbol?)"},
   };
   for (const auto& c : cases) {
     crypto_snapshots = c.snapshot;
@@ -248,7 +258,8 @@ TEST_F(AlpacaSourceTest, CryptoFailuresTakePrecedenceInOrder) {
 }
 
 TEST_F(AlpacaSourceTest, MissingBarsGiveAQuoteWithoutCandles) {
-  stock_bars = Reply{200, read_fixture("real/alpaca-stock-bars-AAPL-empty-bars-null-sdk-test.json")};
+  stock_bars =
+      Reply{200, read_fixture("real/alpaca-stock-bars-AAPL-empty-bars-null-sdk-test.json")};
   auto stock = fetch("AAPL");
   ASSERT_TRUE(stock.has_value()) << stock.error().full_text();
   EXPECT_TRUE(stock->candles.empty());
@@ -263,8 +274,9 @@ TEST_F(AlpacaSourceTest, TheSubscriptionReplyKeepsItsMessage) {
   stock_snapshot = Reply{403, read_fixture("real/alpaca-error-403-sip-subscription.json")};
   auto data = fetch("AAPL");
   ASSERT_FALSE(data.has_value());
-  EXPECT_EQ(data.error().full_text(),
-            "subscription does not permit querying recent SIP data (free plan uses ALPACA_FEED=iex)");
+  EXPECT_EQ(
+      data.error().full_text(),
+      "subscription does not permit querying recent SIP data (free plan uses ALPACA_FEED=iex)");
 }
 
 TEST_F(AlpacaSourceTest, TheFeedComesFromTheEnvironmentUnlessBlank) {
@@ -300,7 +312,10 @@ TEST(AlpacaKeys, MustBeValidHeaderValues) {
   const std::vector<Case> cases{
       {"kid\nX-Injected: 1", "s3cr", "invalid Alpaca key id"},
       {std::string("kid\0", 4), "s3cr", "invalid Alpaca key id"},
-      {"kid", "s3\x7f" "cr", "invalid Alpaca secret"},
+      {"kid",
+       "s3\x7f"
+       "cr",
+       "invalid Alpaca secret"},
       {"kid", "s3\rcr", "invalid Alpaca secret"},
       {"kid\twith tab", "s3cr\xc3\xa9", std::nullopt},
   };

@@ -68,12 +68,13 @@ TEST(AutomaticRequest, TheCommandFollowsTheFeedOnScreen) {
     std::string key;
   };
   const Case cases[] = {
-      {"ticker", views::ViewId::News, config::NewsScope::Ticker, News{"MSFT", std::nullopt, 7}, "MSFT"},
-      {"market", views::ViewId::Split, config::NewsScope::Market, News{std::nullopt, std::nullopt, 7},
-       "*"},
+      {"ticker", views::ViewId::News, config::NewsScope::Ticker, News{"MSFT", std::nullopt, 7},
+       "MSFT"},
+      {"market", views::ViewId::Split, config::NewsScope::Market,
+       News{std::nullopt, std::nullopt, 7}, "*"},
       {"trending", views::ViewId::News, config::NewsScope::Trending, Trending{}, "~trending"},
-      {"insider", views::ViewId::Insider, config::NewsScope::Trending, Insider{"MSFT", std::nullopt, 4},
-       "ins:MSFT"},
+      {"insider", views::ViewId::Insider, config::NewsScope::Trending,
+       Insider{"MSFT", std::nullopt, 4}, "ins:MSFT"},
   };
   for (const auto& c : cases) {
     TestApp t;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/distinct_theme.hpp"
 #include "support/env.hpp"
 #include "support/test_app.hpp"
 #include "tui/buffer.hpp"
 #include "tui/frame.hpp"
 #include "ui/chart.hpp"
-#include "support/distinct_theme.hpp"
 
 namespace chart_test {
 

@@ -68,7 +68,8 @@ TEST_F(Once, ConfigurationWarningsGoToStandardErrorFirst) {
 TEST_F(Once, SourceErrorsExitWithStatusOne) {
   auto unknown = run({"--once", "--source", "Polygon", "AAPL"});
   EXPECT_EQ(unknown.exit_status, 1);
-  EXPECT_EQ(unknown.err, "Error: unknown data source 'Polygon' (available: yahoo, finnhub, alpaca)\n");
+  EXPECT_EQ(unknown.err,
+            "Error: unknown data source 'Polygon' (available: yahoo, finnhub, alpaca)\n");
   EXPECT_EQ(unknown.out, "");
 
   auto keyless = run({"--once", "-s", "finnhub", "AAPL"});
@@ -157,7 +158,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   for (const char* text :
        {"Terminal stock dashboard: quotes, charts, AI-scored news and insider activity",
         "Price source: yahoo (keyless), finnhub, alpaca; keyed sources need an API key",
-        "Color preset: default, catppuccin-mocha, catppuccin-macchiato, catppuccin-frappe, dracula, "
+        "Color preset: default, catppuccin-mocha, catppuccin-macchiato, catppuccin-frappe, "
+        "dracula, "
         "gruvbox-dark, nord, catppuccin-latte, gruvbox-light [default: default]",
         "Poll interval in seconds [default: 15]", "--once", "--config", "SYMBOLS",
         "Bare `ostrel-tui` runs with the saved watchlist."}) {
@@ -172,8 +174,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
 
 TEST(CommandLine, UsageErrorsExitWithStatusTwo) {
   const std::vector<std::vector<std::string>> cases{
-      {"--bogus"},          {"--range", "1D"},   {"--interval", "7m"}, {"--every", "-1"},
-      {"--every", "soon"},  {"--range"},         {"-r", "week"}};
+      {"--bogus"},         {"--range", "1D"}, {"--interval", "7m"}, {"--every", "-1"},
+      {"--every", "soon"}, {"--range"},       {"-r", "week"}};
   for (const auto& args : cases) {
     auto r = run_process(OSTREL_BINARY, args);
     EXPECT_EQ(r.exit_status, 2) << args[0];

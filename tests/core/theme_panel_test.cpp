@@ -6,7 +6,8 @@
 
 TEST(ThemePanel, BordersTitleAndColoursFollowTheTheme) {
   Theme theme = presets::ALL[4].theme;  // dracula: RGB accent and border
-  for (auto [line_set, corner] : {std::pair{Borders::Rounded, "╭"}, std::pair{Borders::Plain, "┌"}}) {
+  for (auto [line_set, corner] :
+       {std::pair{Borders::Rounded, "╭"}, std::pair{Borders::Plain, "┌"}}) {
     theme.borders = line_set;
     auto buf = tui::testing::render(theme.panel_titled("Watchlist"), 20, 4);
     EXPECT_TRUE(buf.row_text(0).starts_with(std::string(corner) + "Watchlist")) << buf.row_text(0);

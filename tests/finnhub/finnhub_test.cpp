@@ -23,12 +23,13 @@ const std::string KEY = "sekrit-token-123";
 class FinnhubTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server.server.Get("/api/v1/quote", [this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(mutex);
-      last = request;
-      response.status = status;
-      response.set_content(body, "application/json");
-    });
+    server.server.Get("/api/v1/quote",
+                      [this](const httplib::Request& request, httplib::Response& response) {
+                        std::lock_guard lock(mutex);
+                        last = request;
+                        response.status = status;
+                        response.set_content(body, "application/json");
+                      });
     server.start();
     env.set("FINNHUB_API_URL", server.url());
     auto made = Finnhub::create(KEY);
@@ -43,7 +44,8 @@ class FinnhubTest : public ::testing::Test {
   }
 
   util::Result<market::TickerData> fetch(const std::string& symbol) {
-    return async::block_on(runtime, finnhub->fetch(symbol, market::Range::Y1, market::Interval::D1));
+    return async::block_on(runtime,
+                           finnhub->fetch(symbol, market::Range::Y1, market::Interval::D1));
   }
 
   std::string error_of(const std::string& symbol) {
@@ -68,7 +70,9 @@ TEST_F(FinnhubTest, AQuoteBecomesThePriceAndOneFlatCandle) {
   auto data = fetch("AAPL");
   ASSERT_TRUE(data.has_value()) << data.error().full_text();
   EXPECT_EQ(data->quote, (market::Quote{"AAPL", 171.21, 170.69, std::nullopt}));
-  EXPECT_EQ(data->candles, (std::vector<market::Candle>{{1696017601, 171.21, 171.21, 171.21, 171.21, std::nullopt}}));
+  EXPECT_EQ(
+      data->candles,
+      (std::vector<market::Candle>{{1696017601, 171.21, 171.21, 171.21, 171.21, std::nullopt}}));
 
   std::lock_guard lock(mutex);
   EXPECT_EQ(last.get_param_value("symbol"), "AAPL");
@@ -143,14 +147,16 @@ TEST_F(FinnhubTest, FailuresLeaveTheHistoryUntouchedAndNeverShowTheBodyOrKey) {
       EXPECT_EQ(text, c.expected);
     }
   }
-  EXPECT_EQ(finnhub->history().candles("AAPL"), (std::vector<market::Candle>{{100, 10, 10, 10, 10, std::nullopt}}));
+  EXPECT_EQ(finnhub->history().candles("AAPL"),
+            (std::vector<market::Candle>{{100, 10, 10, 10, 10, std::nullopt}}));
 }
 
 TEST_F(FinnhubTest, TransportFailuresKeepTheQueryAndKeyOutOfTheMessage) {
   env.set("FINNHUB_API_URL", "http://127.0.0.1:1");
   auto made = Finnhub::create(KEY);
   ASSERT_TRUE(made.has_value());
-  auto data = async::block_on(runtime, (*made)->fetch("AAPL", market::Range::D1, market::Interval::M5));
+  auto data =
+      async::block_on(runtime, (*made)->fetch("AAPL", market::Range::D1, market::Interval::M5));
   ASSERT_FALSE(data.has_value());
   EXPECT_EQ(data.error().message(), "request failed");
   EXPECT_NE(data.error().cause(), nullptr);
@@ -172,8 +178,9 @@ TEST_F(FinnhubTest, ConcurrentFetchesAllLandInTheHistory) {
   constexpr int FETCHES = 40;
   std::vector<std::future<util::Result<market::TickerData>>> running;
   for (int i = 0; i < FETCHES; ++i) {
-    running.push_back(boost::asio::co_spawn(runtime.executor(), source->fetch("AAPL", market::Range::D1, market::Interval::M1),
-                                            boost::asio::use_future));
+    running.push_back(boost::asio::co_spawn(
+        runtime.executor(), source->fetch("AAPL", market::Range::D1, market::Interval::M1),
+        boost::asio::use_future));
   }
   for (auto& fetch : running) ASSERT_TRUE(fetch.get().has_value());
   auto candles = source->history().candles("AAPL");

@@ -9,11 +9,11 @@
 
 #include "app/app.hpp"
 #include "market/domain.hpp"
+#include "support/distinct_theme.hpp"
 #include "theme/theme.hpp"
 #include "tui/buffer.hpp"
 #include "tui/frame.hpp"
 #include "ui/ui.hpp"
-#include "support/distinct_theme.hpp"
 
 namespace frame_test {
 

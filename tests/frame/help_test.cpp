@@ -58,7 +58,8 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
 TEST(HelpLines, EveryActionOnceAndNothingElseBound) {
   std::array<int, ACTION_COUNT> listed{};
   for (const ui::help::Entry& entry : ui::help::HELP) {
-    if (entry.kind == ui::help::Entry::Kind::Bound) ++listed[static_cast<std::size_t>(entry.action)];
+    if (entry.kind == ui::help::Entry::Kind::Bound)
+      ++listed[static_cast<std::size_t>(entry.action)];
   }
   for (Action action : ALL_ACTIONS) {
     EXPECT_EQ(listed[static_cast<std::size_t>(action)], 1) << action_name(action);

@@ -18,7 +18,8 @@ using testing_support::FakeServer;
 
 namespace {
 
-util::Result<net::Response> get(async::Runtime& rt, const net::Client& client, net::Request request) {
+util::Result<net::Response> get(async::Runtime& rt, const net::Client& client,
+                                net::Request request) {
   return async::block_on(rt, client.get(std::move(request)));
 }
 
@@ -70,7 +71,8 @@ TEST(Http, ServerThatNeverAnswersTimesOutWithinTheLimit) {
   ASSERT_EQ(::listen(fd, 8), 0);
   socklen_t len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/slow?token=SECRET";
+  std::string url =
+      "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/slow?token=SECRET";
 
   async::Runtime rt(2);
   auto client = client_with_timeout(std::chrono::milliseconds(300));
@@ -233,7 +235,8 @@ TEST(Http, ManyRequestsRunConcurrently) {
   net::Client client(net::ClientOptions{});
   std::vector<std::future<util::Result<net::Response>>> results;
   for (int i = 0; i < 10; ++i) {
-    results.push_back(boost::asio::co_spawn(rt.executor(), client.get(net::Request{fake.url() + "/slow", {}, {}}),
+    results.push_back(boost::asio::co_spawn(rt.executor(),
+                                            client.get(net::Request{fake.url() + "/slow", {}, {}}),
                                             boost::asio::use_future));
   }
   for (auto& f : results) {

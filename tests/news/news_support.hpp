@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ostrel/model/records.hpp"
+#include "support/distinct_theme.hpp"
 #include "support/test_app.hpp"
 #include "theme/theme.hpp"
 #include "tui/buffer.hpp"
 #include "tui/frame.hpp"
 #include "util/time.hpp"
-#include "support/distinct_theme.hpp"
 
 namespace news_test {
 

@@ -58,8 +58,9 @@ TEST_F(ClientTest, SendsQueryPairsInOrderWithTheBearerKey) {
   ASSERT_EQ(seen.size(), 6u);
   using P = net::Pairs;
   EXPECT_EQ(seen[0].path, "/api/news/");
-  EXPECT_EQ(seen[0].query, (P{{"symbol", "AAPL"}, {"cursor", "c 1&x=y"}, {"page_size", "50"},
-                              {"min_relevance", "7"}}));
+  EXPECT_EQ(
+      seen[0].query,
+      (P{{"symbol", "AAPL"}, {"cursor", "c 1&x=y"}, {"page_size", "50"}, {"min_relevance", "7"}}));
   EXPECT_EQ(seen[1].query, (P{{"collapse", "story"}}));
   EXPECT_EQ(seen[2].query, (P{{"collapse", "story"}, {"cursor", "c2"}, {"page_size", "20"}}));
   EXPECT_EQ(seen[3].path, "/api/news/insider/");
@@ -122,9 +123,9 @@ TEST_F(ClientTest, TransportFailureIsRequestFailed) {
 
 TEST_F(ClientTest, EachStatusBecomesItsMessage) {
   const std::string long_text = std::string(100, 'x') + std::string(200, 'y');  // 300 characters
-  const std::string wide_text = std::string(119, 'a') + "éé" + "tail";         // 2-byte characters
-  server.server.Get(R"(/api/symbols/(\w+)/sentiment-summary/)",
-                    [&](const httplib::Request& q, httplib::Response& r) {
+  const std::string wide_text = std::string(119, 'a') + "éé" + "tail";          // 2-byte characters
+  server.server.Get(R"(/api/symbols/(\w+)/sentiment-summary/)", [&](const httplib::Request& q,
+                                                                    httplib::Response& r) {
     const std::string which = q.matches[1];
     if (which == "S401") return json(r, 401, R"({"detail":"Invalid token."})");
     if (which == "S429") return json(r, 429, "{}");
@@ -142,7 +143,8 @@ TEST_F(ClientTest, EachStatusBecomesItsMessage) {
       return json(r, 403, R"({"detail":"too old","extra":{"reason":"archive_horizon"}})");
     if (which == "DETAIL") return json(r, 403, R"({"detail":"Upgrade required"})");
     if (which == "ORDER") return json(r, 404, R"({"error":"e","detail":"d","message":"m"})");
-    if (which == "OTHERREASON") return json(r, 402, R"({"error":"pay","extra":{"reason":"quota"}})");
+    if (which == "OTHERREASON")
+      return json(r, 402, R"({"error":"pay","extra":{"reason":"quota"}})");
     if (which == "EMPTY") return json(r, 403, "");
     if (which == "NOMEMBER") return json(r, 418, R"({"status":"teapot"})");
     if (which == "LONG") {

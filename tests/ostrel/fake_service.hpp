@@ -46,7 +46,8 @@ inline net::Pairs query_of(const std::string& target) {
     auto eq = part.find('=');
     std::string key = part.substr(0, eq);
     std::string value = eq == std::string::npos ? "" : part.substr(eq + 1);
-    pairs.emplace_back(httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+    pairs.emplace_back(httplib::detail::decode_url(key, true),
+                       httplib::detail::decode_url(value, true));
     pos = end + 1;
   }
   return pairs;
@@ -99,7 +100,8 @@ class Rendezvous {
   std::chrono::seconds patience_;
 };
 
-// Register handlers on `server.server`, then call start(): OSTREL_API_URL points at it from then on.
+// Register handlers on `server.server`, then call start(): OSTREL_API_URL points at it from then
+// on.
 class FakeService : public testing::Test {
  protected:
   void start() {

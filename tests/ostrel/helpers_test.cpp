@@ -23,7 +23,8 @@ TEST(Slugify, Table) {
       {"  Fed  holds\trates\n", "fed-holds-rates"},
       {"snake_case stays", "snake_case-stays"},
       {"--dashes--and -- more", "dashes-and-more"},
-      {"ÉCLAIR Über Straße", "clair-ber-strae"},  // non-ASCII letters are dropped after lower-casing
+      {"ÉCLAIR Über Straße",
+       "clair-ber-strae"},  // non-ASCII letters are dropped after lower-casing
       {"Price\u00a0jumps\u3000today", "price-jumps-today"},  // Unicode spaces split words
       {"株価", ""},
       {"", ""},
@@ -47,9 +48,9 @@ TEST(ArticleAge, Boundaries) {
     const char* age;
   };
   const Case cases[] = {
-      {0s, "0m"},        {59s, "0m"},       {60s, "1m"},     {3599s, "59m"},
-      {3600s, "1h"},     {86399s, "23h"},   {86400s, "1d"},  {10 * 86400s, "10d"},
-      {-120s, "0m"},  // published in the future
+      {0s, "0m"},      {59s, "0m"},    {60s, "1m"},          {3599s, "59m"}, {3600s, "1h"},
+      {86399s, "23h"}, {86400s, "1d"}, {10 * 86400s, "10d"}, {-120s, "0m"},  // published in the
+                                                                             // future
   };
   for (const auto& c : cases) {
     EXPECT_EQ(a.age(now + c.since), c.age) << c.since.count();
@@ -70,7 +71,8 @@ TEST(PublishedTime, ParsesRfc3339Only) {
   EXPECT_EQ(parse_published_time("2024-07-31T20:05:00Z"), sys_days{2024y / 7 / 31} + 20h + 5min);
   EXPECT_EQ(parse_published_time("2024-07-31t20:05:00.25z"),
             sys_days{2024y / 7 / 31} + 20h + 5min + 250ms);
-  EXPECT_EQ(parse_published_time("2024-08-01T01:05:00+05:00"), sys_days{2024y / 7 / 31} + 20h + 5min);
+  EXPECT_EQ(parse_published_time("2024-08-01T01:05:00+05:00"),
+            sys_days{2024y / 7 / 31} + 20h + 5min);
   for (const char* bad : {"2024-07-31", "2024-07-31T20:05:00", "2024-02-30T00:00:00Z",
                           "2024-07-31T24:00:00Z", "2024-07-31T20:05:00Zjunk", "2024-07-31T20:05Z",
                           "2024-07-31T20:05:00.Z", "2024-7-31T20:05:00Z"}) {
@@ -84,7 +86,8 @@ TEST(ArticleLink, BuiltFromUtcDateTrimmedUidAndSlug) {
   EXPECT_EQ(published_at("2024-07-31T22:30:00-04:00", "  abc123 ", "Apple's Q3 — Beats-Estimates!")
                 .ostrel_url(),
             site + "/news/article/08-01/abc123/apples-q3-beats-estimates");
-  EXPECT_EQ(published_at("2024-03-05T10:00:00Z").ostrel_url(), site + "/news/article/03-05/u1/headline");
+  EXPECT_EQ(published_at("2024-03-05T10:00:00Z").ostrel_url(),
+            site + "/news/article/03-05/u1/headline");
 
   EXPECT_FALSE(published_at("2024-03-05T10:00:00Z", " \t").ostrel_url());
   EXPECT_FALSE(published_at("not a time").ostrel_url());
@@ -119,12 +122,24 @@ TEST(FmtUsd, Table) {
     const char* shown;
   };
   const Case cases[] = {
-      {"1500000", "$1.5M"},   {"-2500", "-$2.5K"},    {"12", "$12"},
-      {"12.5", "$12.5"},      {"0", "$0"},            {"-0", "$0"},
-      {"999", "$999"},        {"1000", "$1.0K"},      {"999999", "$1000.0K"},
-      {"1000000", "$1.0M"},   {"2760000000", "$2.8B"}, {"-1e9", "-$1.0B"},
-      {"+42", "$42"},         {"n/a", "n/a"},         {"", ""},
-      {" 12", " 12"},         {"12abc", "12abc"},     {"inf", "inf"},
+      {"1500000", "$1.5M"},
+      {"-2500", "-$2.5K"},
+      {"12", "$12"},
+      {"12.5", "$12.5"},
+      {"0", "$0"},
+      {"-0", "$0"},
+      {"999", "$999"},
+      {"1000", "$1.0K"},
+      {"999999", "$1000.0K"},
+      {"1000000", "$1.0M"},
+      {"2760000000", "$2.8B"},
+      {"-1e9", "-$1.0B"},
+      {"+42", "$42"},
+      {"n/a", "n/a"},
+      {"", ""},
+      {" 12", " 12"},
+      {"12abc", "12abc"},
+      {"inf", "inf"},
   };
   for (const auto& c : cases) EXPECT_EQ(fmt_usd(c.text), c.shown) << c.text;
 }
@@ -135,10 +150,11 @@ TEST(FmtShares, Table) {
     const char* shown;
   };
   const Case cases[] = {
-      {"1200", "1,200"},         {"-1234567", "-1,234,567"}, {"999", "999"},
-      {"0", "0"},                {"100000", "100,000"},      {"1000000000", "1,000,000,000"},
-      {"1200.0", "1,200"},       {"1234.5", "1,234.5"},      {"n/a", "n/a"},
-      {"", ""},
+      {"1200", "1,200"},     {"-1234567", "-1,234,567"},
+      {"999", "999"},        {"0", "0"},
+      {"100000", "100,000"}, {"1000000000", "1,000,000,000"},
+      {"1200.0", "1,200"},   {"1234.5", "1,234.5"},
+      {"n/a", "n/a"},        {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(fmt_shares(c.text), c.shown) << c.text;
 }

@@ -1,10 +1,10 @@
+#include "ostrel/model/read.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "ostrel/model/read.hpp"
 
 namespace {
 
@@ -177,8 +177,8 @@ TEST(ReadSummaries, InsiderSummaryWithTopInsiders) {
     "top_insiders": [{"name": "Jane Doe", "title": "CFO", "transaction_count": 3,
                       "net_value": "-262200", "rank": 1}]})");
   ASSERT_TRUE(summary) << summary.error().full_text();
-  InsiderSummary expected{30, 9, 2, 7, "150000.5", std::nullopt, 44,
-                          {TopInsider{"Jane Doe", "CFO", 3, "-262200"}}};
+  InsiderSummary expected{
+      30, 9, 2, 7, "150000.5", std::nullopt, 44, {TopInsider{"Jane Doe", "CFO", 3, "-262200"}}};
   EXPECT_EQ(*summary, expected);
 
   EXPECT_FALSE(read_insider_summary(R"({"top_insiders":[{"transaction_count":2.5}]})"));

@@ -1,3 +1,5 @@
+#include "ostrel/worker.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include "fake_service.hpp"
 #include "ostrel/cmd.hpp"
 #include "ostrel/model/endpoints.hpp"
-#include "ostrel/worker.hpp"
 #include "ostrel/worker_events.hpp"
 #include "support/deadline.hpp"
 
@@ -69,7 +70,8 @@ class WorkerTest : public FakeService {
   }
 
   // A news or insider page route: a cursor-less page continues with "p2"; a "p2" page is last.
-  void page_route(const std::string& path, std::function<bool(const httplib::Request&)> reject_large = {}) {
+  void page_route(const std::string& path,
+                  std::function<bool(const httplib::Request&)> reject_large = {}) {
     server.server.Get(path, [this, reject_large](const httplib::Request& q, httplib::Response& r) {
       log.add(q);
       if (reject_large && q.get_param_value("page_size") == "50" && reject_large(q)) {
@@ -79,8 +81,9 @@ class WorkerTest : public FakeService {
       if (q.has_param("cursor")) {
         return json(r, 200, R"({"results":[)" + article_json(symbol + "-old") + "]}");
       }
-      json(r, 200, R"({"results":[)" + article_json(symbol + "-1") + "," + article_json(symbol + "-2") +
-                       R"(],"next_cursor":"p2"})");
+      json(r, 200,
+           R"({"results":[)" + article_json(symbol + "-1") + "," + article_json(symbol + "-2") +
+               R"(],"next_cursor":"p2"})");
     });
   }
 
@@ -90,11 +93,11 @@ class WorkerTest : public FakeService {
                         log.add(q);
                         json(r, 200, R"({"days":7,"total":3,"bullish":2,"neutral":1,"bearish":0})");
                       });
-    server.server.Get(R"(/api/symbols/([^/]+)/insider-summary/)",
-                      [this](const httplib::Request& q, httplib::Response& r) {
-                        log.add(q);
-                        json(r, 200, R"({"days":30,"total_transactions":4,"buy_count":1,"sell_count":3})");
-                      });
+    server.server.Get(R"(/api/symbols/([^/]+)/insider-summary/)", [this](const httplib::Request& q,
+                                                                         httplib::Response& r) {
+      log.add(q);
+      json(r, 200, R"({"days":30,"total_transactions":4,"buy_count":1,"sell_count":3})");
+    });
   }
 
   std::vector<std::string> page_sizes(const std::string& path) {
@@ -146,7 +149,8 @@ TEST_F(WorkerTest, MarketNewsCollapsesStoriesAndHasNoSummary) {
   EXPECT_FALSE(feed.payload);
   const auto requests = log.all();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].query, (net::Pairs{{"collapse", "story"}, {"page_size", "20"}, {"min_relevance", "5"}}));
+  EXPECT_EQ(requests[0].query,
+            (net::Pairs{{"collapse", "story"}, {"page_size", "20"}, {"min_relevance", "5"}}));
 }
 
 TEST_F(WorkerTest, InsiderFirstPageComesWithItsInsiderSummary) {
@@ -168,8 +172,10 @@ TEST_F(WorkerTest, InsiderFirstPageComesWithItsInsiderSummary) {
   EXPECT_TRUE(more.append);
   EXPECT_FALSE(more.payload);
   EXPECT_EQ(log.to("/api/symbols/NVDA/insider-summary/").size(), 1u);
-  EXPECT_EQ(log.to("/api/news/insider/")[1].query,
-            (net::Pairs{{"symbol", "NVDA"}, {"cursor", "p2"}, {"page_size", "50"}, {"min_relevance", "3"}}));
+  EXPECT_EQ(
+      log.to("/api/news/insider/")[1].query,
+      (net::Pairs{
+          {"symbol", "NVDA"}, {"cursor", "p2"}, {"page_size", "50"}, {"min_relevance", "3"}}));
 }
 
 TEST_F(WorkerTest, PageAndSummaryAreInFlightTogether) {
@@ -183,15 +189,16 @@ TEST_F(WorkerTest, PageAndSummaryAreInFlightTogether) {
   server.server.Get("/api/news/", [&](const httplib::Request&, httplib::Response& r) {
     meet(both_news, r, R"({"results":[]})");
   });
-  server.server.Get("/api/symbols/AAPL/sentiment-summary/", [&](const httplib::Request&, httplib::Response& r) {
-    meet(both_news, r, R"({"total":1})");
-  });
+  server.server.Get(
+      "/api/symbols/AAPL/sentiment-summary/",
+      [&](const httplib::Request&, httplib::Response& r) { meet(both_news, r, R"({"total":1})"); });
   server.server.Get("/api/news/insider/", [&](const httplib::Request&, httplib::Response& r) {
     meet(both_insider, r, R"({"results":[]})");
   });
-  server.server.Get("/api/symbols/AAPL/insider-summary/", [&](const httplib::Request&, httplib::Response& r) {
-    meet(both_insider, r, R"({"days":30})");
-  });
+  server.server.Get("/api/symbols/AAPL/insider-summary/",
+                    [&](const httplib::Request&, httplib::Response& r) {
+                      meet(both_insider, r, R"({"days":30})");
+                    });
   launch();
 
   send(cmd::News{"AAPL", std::nullopt, 5});
@@ -205,8 +212,9 @@ TEST_F(WorkerTest, FailedSummaryIsDroppedSilently) {
   page_route("/api/news/");
   server.server.Get(R"(/api/symbols/([^/]+)/sentiment-summary/)",
                     [this](const httplib::Request&, httplib::Response& r) { json(r, 500, "{}"); });
-  server.server.Get(R"(/api/symbols/([^/]+)/insider-summary/)",
-                    [this](const httplib::Request&, httplib::Response& r) { json(r, 200, R"({"days":1.5})"); });
+  server.server.Get(
+      R"(/api/symbols/([^/]+)/insider-summary/)",
+      [this](const httplib::Request&, httplib::Response& r) { json(r, 200, R"({"days":1.5})"); });
   page_route("/api/news/insider/");
   launch();
 
@@ -254,11 +262,14 @@ TEST_F(WorkerTest, RejectedLargePageIsRepeatedOnceSmallAndStaysSmall) {
   next<poller::Feed>();
   send(cmd::Insider{"TSLA", std::nullopt, 5});
   next<poller::Feed>();
-  EXPECT_EQ(page_sizes("/api/news/insider/"), (std::vector<std::string>{"20", "50", "20", "20", "20"}));
+  EXPECT_EQ(page_sizes("/api/news/insider/"),
+            (std::vector<std::string>{"20", "50", "20", "20", "20"}));
   // The repeat is the same request but for its size.
   const auto requests = log.to("/api/news/insider/");
-  EXPECT_EQ(requests[2].query, (net::Pairs{{"symbol", "AAPL"}, {"cursor", "p2"}, {"page_size", "20"},
-                                           {"min_relevance", "5"}}));
+  EXPECT_EQ(
+      requests[2].query,
+      (net::Pairs{
+          {"symbol", "AAPL"}, {"cursor", "p2"}, {"page_size", "20"}, {"min_relevance", "5"}}));
 }
 
 TEST_F(WorkerTest, NoRepeatOnceLargePagesWereAcceptedOrForOtherFailures) {
@@ -398,7 +409,8 @@ TEST_F(WorkerTest, EndsWhenTheCommandChannelCloses) {
 }
 
 TEST_F(WorkerTest, EndsWhenTheApplicationStopsTakingEvents) {
-  server.server.Get(".*", [this](const httplib::Request&, httplib::Response& r) { json(r, 200, "[]"); });
+  server.server.Get(".*",
+                    [this](const httplib::Request&, httplib::Response& r) { json(r, 200, "[]"); });
   launch();
   events_.reset();
   send(cmd::Trending{});  // its answer cannot be delivered: the worker returns

@@ -57,7 +57,7 @@ class FakeSource : public source::DataSource {
   int cancelled() const { return cancelled_; }
 
   async::Task<util::Result<market::TickerData>> fetch(std::string symbol, market::Range range,
-                                              market::Interval interval) const override {
+                                                      market::Interval interval) const override {
     {
       std::lock_guard lock(mutex_);
       calls_.push_back(Call{name_, symbol, range, interval});

@@ -203,22 +203,28 @@ class FetchRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(FetchRange, WidensTheSelectedRangeByTheWarmUpMargin) {
   const RangeCase& c = GetParam();
-  EXPECT_EQ(market::name(poller::fetch_range(c.range, c.interval, c.warmup_bars)), market::name(c.expected));
+  EXPECT_EQ(market::name(poller::fetch_range(c.range, c.interval, c.warmup_bars)),
+            market::name(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FetchRange,
-    ::testing::Values(RangeCase{market::Range::D1, market::Interval::M5, 100, market::Range::D5},     // 86400 + 180000
-                      RangeCase{market::Range::D5, market::Interval::M15, 100, market::Range::Mo1},   // 604800 + 540000
-                      RangeCase{market::Range::Mo1, market::Interval::M60, 100, market::Range::Mo3},  // 2592000 + 2160000
-                      RangeCase{market::Range::Mo6, market::Interval::D1, 100, market::Range::Y1},    // + 12960000
-                      RangeCase{market::Range::Y1, market::Interval::D1, 100, market::Range::Y2},
-                      RangeCase{market::Range::D1, market::Interval::M1, 2, market::Range::D5},       // 86400 + 720
-                      RangeCase{market::Range::D1, market::Interval::M1, 0, market::Range::D1},       // exactly the span
-                      RangeCase{market::Range::Y2, market::Interval::M1, 2, market::Range::Y2},
-                      RangeCase{market::Range::Y2, market::Interval::D1, 250, market::Range::Y2},
-                      // 86400 + 48 * 10800 is exactly the span of "5d"; one bar more is not.
-                      RangeCase{market::Range::D1, market::Interval::M30, 48, market::Range::D5},
-                      RangeCase{market::Range::D1, market::Interval::M30, 49, market::Range::Mo1}));
+    ::testing::Values(
+        RangeCase{market::Range::D1, market::Interval::M5, 100,
+                  market::Range::D5},  // 86400 + 180000
+        RangeCase{market::Range::D5, market::Interval::M15, 100,
+                  market::Range::Mo1},  // 604800 + 540000
+        RangeCase{market::Range::Mo1, market::Interval::M60, 100,
+                  market::Range::Mo3},  // 2592000 + 2160000
+        RangeCase{market::Range::Mo6, market::Interval::D1, 100, market::Range::Y1},  // + 12960000
+        RangeCase{market::Range::Y1, market::Interval::D1, 100, market::Range::Y2},
+        RangeCase{market::Range::D1, market::Interval::M1, 2, market::Range::D5},  // 86400 + 720
+        RangeCase{market::Range::D1, market::Interval::M1, 0,
+                  market::Range::D1},  // exactly the span
+        RangeCase{market::Range::Y2, market::Interval::M1, 2, market::Range::Y2},
+        RangeCase{market::Range::Y2, market::Interval::D1, 250, market::Range::Y2},
+        // 86400 + 48 * 10800 is exactly the span of "5d"; one bar more is not.
+        RangeCase{market::Range::D1, market::Interval::M30, 48, market::Range::D5},
+        RangeCase{market::Range::D1, market::Interval::M30, 49, market::Range::Mo1}));
 
 }  // namespace

@@ -195,7 +195,9 @@ TEST_F(SettingsKeys, PasteEditsTextRowsAndIsDroppedElsewhere) {
          EXPECT_TRUE(s.open);
          EXPECT_EQ(s.status, std::nullopt);
        }},
-      {"invalid bytes are dropped", go_to(ALPACA_ID), "a\xff\xc3" "b",
+      {"invalid bytes are dropped", go_to(ALPACA_ID),
+       "a\xff\xc3"
+       "b",
        [](const auto& s) { EXPECT_EQ(s.buffer, "ab"); }},
   };
   for (const auto& c : cases) {

@@ -13,10 +13,10 @@ TEST(Registry, FindIgnoresCaseButNotBlanks) {
     const char* name;
     const char* id;  // null: not found
   };
-  const Case cases[] = {{"yahoo", "yahoo"}, {"YF", "yahoo"},   {"Yahoo", "yahoo"},
-                        {"yfinance", "yahoo"}, {"fh", "finnhub"}, {"FinnHub", "finnhub"},
-                        {"alpc", "alpaca"},  {" yahoo", nullptr}, {"yahoo ", nullptr},
-                        {"polygon", nullptr}, {"", nullptr}};
+  const Case cases[] = {{"yahoo", "yahoo"},    {"YF", "yahoo"},     {"Yahoo", "yahoo"},
+                        {"yfinance", "yahoo"}, {"fh", "finnhub"},   {"FinnHub", "finnhub"},
+                        {"alpc", "alpaca"},    {" yahoo", nullptr}, {"yahoo ", nullptr},
+                        {"polygon", nullptr},  {"", nullptr}};
   for (const auto& c : cases) {
     const auto* info = source::registry::find(c.name);
     if (c.id == nullptr) {
@@ -32,7 +32,8 @@ TEST(Registry, HelpAndMissingKeyTexts) {
   EXPECT_EQ(source::registry::cli_source_help(),
             "Price source: yahoo (keyless), finnhub, alpaca; keyed sources need an API key");
   EXPECT_EQ(source::registry::missing_keys_msg(*source::registry::find("finnhub")),
-            "finnhub needs an API key: set it in the settings screen (s) or export FINNHUB_API_KEY=<key>");
+            "finnhub needs an API key: set it in the settings screen (s) or export "
+            "FINNHUB_API_KEY=<key>");
   EXPECT_EQ(source::registry::missing_keys_msg(*source::registry::find("alpaca")),
             "alpaca needs API keys: set them in the settings screen (s) or export "
             "APCA_API_KEY_ID / APCA_API_SECRET_KEY");
@@ -52,7 +53,8 @@ TEST(MakeSource, UnknownNamesAndMissingKeys) {
   auto finnhub = source::make_source("finnhub", config);
   ASSERT_FALSE(finnhub);
   EXPECT_EQ(finnhub.error().full_text(),
-            "finnhub needs an API key: set it in the settings screen (s) or export FINNHUB_API_KEY=<key>");
+            "finnhub needs an API key: set it in the settings screen (s) or export "
+            "FINNHUB_API_KEY=<key>");
 
   auto alpaca = source::make_source("alpaca", config);
   ASSERT_FALSE(alpaca);
@@ -99,7 +101,8 @@ TEST(SourceHelpers, UnknownSymbolSortAndBaseUrl) {
   EXPECT_EQ(source::http::unknown_symbol("BTC", "crypto needs X").full_text(),
             "no data for 'BTC' (unknown symbol? crypto needs X)");
 
-  std::vector<market::Candle> candles{{3, 0, 0, 0, 1, {}}, {1, 0, 0, 0, 2, {}}, {3, 0, 0, 0, 3, {}}, {2, 0, 0, 0, 4, {}}};
+  std::vector<market::Candle> candles{
+      {3, 0, 0, 0, 1, {}}, {1, 0, 0, 0, 2, {}}, {3, 0, 0, 0, 3, {}}, {2, 0, 0, 0, 4, {}}};
   source::sort_ascending(candles);
   std::vector<double> closes;
   for (const auto& c : candles) closes.push_back(c.close);
@@ -107,11 +110,14 @@ TEST(SourceHelpers, UnknownSymbolSortAndBaseUrl) {
 
   ScopedEnv env;
   env.set("OSTREL_TEST_BASE", "  ");
-  EXPECT_EQ(source::http::base_url_from_env("OSTREL_TEST_BASE", "https://built.in"), "https://built.in");
+  EXPECT_EQ(source::http::base_url_from_env("OSTREL_TEST_BASE", "https://built.in"),
+            "https://built.in");
   env.set("OSTREL_TEST_BASE", " http://mirror ");
-  EXPECT_EQ(source::http::base_url_from_env("OSTREL_TEST_BASE", "https://built.in"), " http://mirror ");
+  EXPECT_EQ(source::http::base_url_from_env("OSTREL_TEST_BASE", "https://built.in"),
+            " http://mirror ");
   env.unset("OSTREL_TEST_BASE");
-  EXPECT_EQ(source::http::base_url_from_env("OSTREL_TEST_BASE", "https://built.in"), "https://built.in");
+  EXPECT_EQ(source::http::base_url_from_env("OSTREL_TEST_BASE", "https://built.in"),
+            "https://built.in");
 }
 
 TEST(SourceHelpers, ClientRefusesHeaderValuesWithControlCharacters) {

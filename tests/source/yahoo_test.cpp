@@ -13,7 +13,8 @@ using testing_support::ScopedEnv;
 
 namespace {
 
-util::Result<market::TickerData> map_text(const std::string& body, market::Interval interval = market::Interval::M5) {
+util::Result<market::TickerData> map_text(const std::string& body,
+                                          market::Interval interval = market::Interval::M5) {
   auto document = util::json::parse(body);
   if (!document) return std::unexpected(document.error());
   std::function<source::yahoo::ChartResponse(const util::json::Value&)> reader =
@@ -25,7 +26,8 @@ util::Result<market::TickerData> map_text(const std::string& body, market::Inter
 }
 
 // A reply with one result; `meta` and `quote` are spliced in as JSON text.
-std::string reply(const std::string& meta, const std::string& timestamps, const std::string& quote) {
+std::string reply(const std::string& meta, const std::string& timestamps,
+                  const std::string& quote) {
   return R"({"chart":{"result":[{"meta":{"symbol":"AAPL")" + meta + R"(},)" + timestamps +
          R"("indicators":{"quote":[)" + quote + R"(]}}],"error":null}})";
 }
@@ -44,8 +46,8 @@ TEST(YahooMapping, CandlesSkipMissingClosesAndFillMissingPrices) {
 }
 
 TEST(YahooMapping, ShortCloseListAndMissingSeries) {
-  auto data = map_text(reply(R"(,"regularMarketPrice":5)", R"("timestamp":[10,20,30],)",
-                             R"({"close":[1.0,2.0]})"));
+  auto data = map_text(
+      reply(R"(,"regularMarketPrice":5)", R"("timestamp":[10,20,30],)", R"({"close":[1.0,2.0]})"));
   ASSERT_TRUE(data);
   ASSERT_EQ(data->candles.size(), 2u);
   EXPECT_EQ(data->candles[1], (market::Candle{20, 2.0, 2.0, 2.0, 2.0, std::nullopt}));
@@ -63,9 +65,12 @@ TEST(YahooMapping, PriceAndPreviousCloseFallbacks) {
   const std::string closes = R"({"close":[10.0,11.0]})";
   const Case cases[] = {
       {"price from last close", R"(,"chartPreviousClose":9)", market::Interval::M5, 11.0, 9.0},
-      {"daily uses second-to-last close", R"(,"chartPreviousClose":9)", market::Interval::D1, 11.0, 10.0},
-      {"previousClose wins", R"(,"previousClose":8,"chartPreviousClose":9)", market::Interval::D1, 11.0, 8.0},
-      {"market price wins", R"(,"regularMarketPrice":12)", market::Interval::M5, 12.0, std::nullopt},
+      {"daily uses second-to-last close", R"(,"chartPreviousClose":9)", market::Interval::D1, 11.0,
+       10.0},
+      {"previousClose wins", R"(,"previousClose":8,"chartPreviousClose":9)", market::Interval::D1,
+       11.0, 8.0},
+      {"market price wins", R"(,"regularMarketPrice":12)", market::Interval::M5, 12.0,
+       std::nullopt},
   };
   for (const auto& c : cases) {
     auto data = map_text(reply(c.meta, two_bars, closes), c.interval);
@@ -121,10 +126,11 @@ TEST(YahooMapping, RealRecordedReplies) {
       {"yahoo-chart-BTC-USD-1d-2020-01-01-to-01-03.json", market::Interval::D1, "BTC-USD", 84613.16,
        6985.47021484375, 3},
       {"yahoo-chart-TNX-1d-5m.json", market::Interval::M5, "^TNX", 4.275, 4.227, 15},
-      {"yahoo-chart-TSLA-30m-2021-11-22-prepost.json", market::Interval::M30, "TSLA", 1156.87, 1137.06, 30},
+      {"yahoo-chart-TSLA-30m-2021-11-22-prepost.json", market::Interval::M30, "TSLA", 1156.87,
+       1137.06, 30},
       // The middle bar is all null and is dropped.
-      {"yahoo-chart-WSU.DE-1d-2023-08-04-to-08-09-nulls.json", market::Interval::D1, "WSU.DE", 33.35,
-       34.45000076293945, 2},
+      {"yahoo-chart-WSU.DE-1d-2023-08-04-to-08-09-nulls.json", market::Interval::D1, "WSU.DE",
+       33.35, 34.45000076293945, 2},
   };
   for (const auto& c : cases) {
     auto data = map_text(read_fixture(std::string("real/") + c.file), c.interval);
@@ -148,28 +154,32 @@ TEST(YahooMapping, RealRecordedReplies) {
 }
 
 TEST(YahooErrorMessage, StatusWithAndWithoutMessage) {
-  EXPECT_EQ(source::yahoo::error_message(404, R"({"chart":{"result":null,"error":{"code":"Not Found"}}})"),
+  EXPECT_EQ(source::yahoo::error_message(
+                404, R"({"chart":{"result":null,"error":{"code":"Not Found"}}})"),
             "yahoo API 404 Not Found");
   EXPECT_EQ(source::yahoo::error_message(500, R"({"message":"boom"})"),
             "yahoo API 500 Internal Server Error: boom");
-  EXPECT_EQ(source::yahoo::error_message(502, "<html>bad gateway</html>"), "yahoo API 502 Bad Gateway");
+  EXPECT_EQ(source::yahoo::error_message(502, "<html>bad gateway</html>"),
+            "yahoo API 502 Bad Gateway");
 }
 
 class YahooFetch : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake.server.Get(R"(/v8/finance/chart/(.*))", [this](const httplib::Request& q, httplib::Response& r) {
-      std::lock_guard lock(mutex);
-      targets.push_back(q.target);
-      agents.push_back(q.get_header_value("User-Agent"));
-      r.status = status;
-      r.set_content(body, "application/json");
-    });
+    fake.server.Get(R"(/v8/finance/chart/(.*))",
+                    [this](const httplib::Request& q, httplib::Response& r) {
+                      std::lock_guard lock(mutex);
+                      targets.push_back(q.target);
+                      agents.push_back(q.get_header_value("User-Agent"));
+                      r.status = status;
+                      r.set_content(body, "application/json");
+                    });
     fake.start();
     env.set("YAHOO_API_URL", fake.url());
   }
 
-  util::Result<market::TickerData> fetch(const std::string& symbol, market::Range range, market::Interval interval) {
+  util::Result<market::TickerData> fetch(const std::string& symbol, market::Range range,
+                                         market::Interval interval) {
     auto source = source::yahoo::make();
     EXPECT_TRUE(source);
     return async::block_on(runtime, (*source)->fetch(symbol, range, interval));
@@ -222,7 +232,8 @@ TEST(YahooTransport, UnreachableServerIsRequestFailed) {
   async::Runtime runtime(2);
   auto source = source::yahoo::make();
   ASSERT_TRUE(source);
-  auto data = async::block_on(runtime, (*source)->fetch("AAPL", market::Range::D1, market::Interval::M5));
+  auto data =
+      async::block_on(runtime, (*source)->fetch("AAPL", market::Range::D1, market::Interval::M5));
   ASSERT_FALSE(data);
   EXPECT_EQ(data.error().message(), "request failed");
   ASSERT_NE(data.error().cause(), nullptr);

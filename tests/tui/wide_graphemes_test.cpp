@@ -1,8 +1,8 @@
 // Graphemes whose width terminals disagree on (emoji with VS16, skin tones, flags, joined
 // families, tag flags): whatever width the terminal gives them, no cell after them may be
 // displaced and no stale character may survive a redraw. libvterm draws most of these other
-// than this toolkit counts them (✈️ one cell, 👍🏽 and 👨‍👩‍👧 as two and three wide
-// characters), which is exactly the disagreement to survive.
+// than this toolkit counts them (✈️ one cell, 👍🏽 and 👨‍👩‍👧 as two and three
+// wide characters), which is exactly the disagreement to survive.
 
 #include <gtest/gtest.h>
 

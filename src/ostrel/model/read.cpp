@@ -246,6 +246,8 @@ util::Result<SentimentSummary> read_sentiment_summary(std::string_view body) {
 util::Result<InsiderSummary> read_insider_summary(std::string_view body) {
   return read_body(body, insider_summary);
 }
-util::Result<ErrorBody> read_error_body(std::string_view body) { return read_body(body, error_body); }
+util::Result<ErrorBody> read_error_body(std::string_view body) {
+  return read_body(body, error_body);
+}
 
 }  // namespace ostrel
