@@ -32,23 +32,23 @@ struct TerminalInput : ::testing::Test {
 
 TEST_F(TerminalInput, APasteOutsideTheSettingsIsDroppedWhole) {
   auto term = terminal(80, 24);
-  app.view = ViewId::Split;
+  app.view = views::ViewId::Split;
   for (const char* text : {"q", "jjk \r", "2\x1b", "s?v"}) {
     EXPECT_TRUE(app::take_input(app, *term, tui::PasteEvent{text})) << text;
   }
-  EXPECT_EQ(app.view, ViewId::Split);
+  EXPECT_EQ(app.view, views::ViewId::Split);
   EXPECT_EQ(app.selected, 0u);
   EXPECT_FALSE(app.settings.open || app.help_open || app.card_open);
 }
 
 TEST_F(TerminalInput, MouseAndFocusReportsAreDropped) {
   auto term = terminal(80, 24);
-  app.view = ViewId::Split;
+  app.view = views::ViewId::Split;
   EXPECT_TRUE(app::take_input(
       app, *term, tui::MouseEvent{tui::MouseEvent::Kind::Press, tui::MouseButton::Left, 9, 2}));
   EXPECT_TRUE(app::take_input(app, *term, tui::FocusEvent{false}));
   EXPECT_TRUE(app::take_input(app, *term, tui::ResizeEvent{100, 30}));
-  EXPECT_EQ(app.view, ViewId::Split);
+  EXPECT_EQ(app.view, views::ViewId::Split);
 }
 
 TEST_F(TerminalInput, APasteReachesTheSettingsScreen) {
@@ -81,12 +81,12 @@ TEST_F(TerminalInput, CtrlLRepaintsEverythingInEveryMode) {
 
 TEST_F(TerminalInput, TooSmallATerminalListensOnlyToTheQuittingKeys) {
   auto small = terminal(29, 24);
-  app.view = ViewId::Split;
+  app.view = views::ViewId::Split;
   for (const auto& key : {char_key(U'2'), char_key(U's'), char_key(U'j'), named_key(Kind::Tab)}) {
     EXPECT_TRUE(app::take_input(app, *small, key));
   }
   EXPECT_TRUE(app::take_input(app, *small, tui::PasteEvent{"x"}));
-  EXPECT_EQ(app.view, ViewId::Split);
+  EXPECT_EQ(app.view, views::ViewId::Split);
   EXPECT_EQ(app.selected, 0u);
   EXPECT_FALSE(app.settings.open);
 

@@ -3,7 +3,6 @@
 
 #include <map>
 #include <mutex>
-#include <regex>
 
 #include "cli/once_fixture.hpp"
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "e2e/program_env.hpp"
 #include "e2e/pty_program.hpp"
 #include "support/env.hpp"
@@ -17,18 +15,37 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::PtyProgram;
 
+// The recorded reply with every "AAPL" string made `symbol`.
+std::string renamed(std::string body, const std::string& symbol) {
+  const std::string from = "\"AAPL\"", to = "\"" + symbol + "\"";
+  for (auto at = body.find(from); at != std::string::npos; at = body.find(from, at + to.size())) {
+    body.replace(at, from.size(), to);
+  }
+  return body;
+}
+
+// Whether a line of the screen holds `symbol`, then blanks, then `price`.
+bool row_shows(const std::string& screen, std::string_view symbol, std::string_view price) {
+  for (auto at = screen.find(symbol); at != std::string::npos; at = screen.find(symbol, at + 1)) {
+    auto after = at + symbol.size();
+    if (after >= screen.size() || screen[after] != ' ') continue;
+    while (after < screen.size() && screen[after] == ' ') ++after;
+    if (screen.compare(after, price.size(), price) == 0) return true;
+  }
+  return false;
+}
+
 // Serves the recorded AAPL chart for every symbol, under the requested symbol's name.
 class ChartServer {
  public:
   ChartServer() {
     const std::string body =
         testing_support::read_fixture("real/yahoo-chart-AAPL-1d-2024-10-01-to-10-11.json");
-    server_.server.Get(R"(/v8/finance/chart/([^/?]+))", [body](const httplib::Request& request,
-                                                               httplib::Response& response) {
-      const std::string symbol = request.matches[1];
-      response.set_content(std::regex_replace(body, std::regex("\"AAPL\""), "\"" + symbol + "\""),
-                           "application/json");
-    });
+    server_.server.Get(R"(/v8/finance/chart/([^/?]+))",
+                       [body](const httplib::Request& request, httplib::Response& response) {
+                         const std::string symbol = request.matches[1];
+                         response.set_content(renamed(body, symbol), "application/json");
+                       });
     server_.start();
   }
   std::string url() const { return server_.url(); }
@@ -44,8 +61,7 @@ class Dashboard : public ::testing::Test {
     ASSERT_TRUE(program_.start(OSTREL_BINARY, {}, e2e::program_env(home_.path(), server_.url())));
     // The first frame with both rows of the table filled from the server.
     ASSERT_TRUE(program_.wait_until([](const std::string& screen) {
-      return std::regex_search(screen, std::regex("AAPL +227\\.55")) &&
-             std::regex_search(screen, std::regex("MSFT +227\\.55"));
+      return row_shows(screen, "AAPL", "227.55") && row_shows(screen, "MSFT", "227.55");
     })) << program_.text();
     EXPECT_TRUE(program_.alternate_screen());
     EXPECT_FALSE(program_.cursor_visible());

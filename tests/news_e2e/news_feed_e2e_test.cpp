@@ -2,6 +2,7 @@
 // news service, and the answers come back as events that the drawn screen shows.
 
 #include "news_e2e/fake_news.hpp"
+#include "ostrel/model/feed_keys.hpp"
 
 namespace {
 
@@ -141,16 +142,21 @@ TEST_F(NewsFeedE2e, EveryScopeLandsWhereTheNewsViewReads) {
                 });
   launch({"AAPL"}, views::ViewId::News);
 
-  const std::pair<config::NewsScope, std::string> scopes[] = {
-      {config::NewsScope::Ticker, "Ticker story 0"},
-      {config::NewsScope::Market, "Market story 0"},
-      {config::NewsScope::Trending, "Trending story 0"},
+  struct Scope {
+    config::NewsScope scope;
+    std::string_view key;  // where the worker files the page
+    std::string first_title;
   };
-  for (const auto& [scope, first_title] : scopes) {
-    SCOPED_TRACE(first_title);
-    app().scope = scope;
-    const auto screen = pass_until([&] { return shows(pass(), first_title); });
-    EXPECT_TRUE(shows(screen, first_title)) << dump(screen);
+  const Scope scopes[] = {
+      {config::NewsScope::Ticker, "AAPL", "Ticker story 0"},
+      {config::NewsScope::Market, ostrel::MARKET_KEY, "Market story 0"},
+      {config::NewsScope::Trending, ostrel::TRENDING_KEY, "Trending story 0"},
+  };
+  for (const Scope& s : scopes) {
+    SCOPED_TRACE(s.first_title);
+    app().scope = s.scope;
+    const auto screen = pass_until([&] { return articles(std::string(s.key)) == 3; });
+    EXPECT_TRUE(shows(screen, s.first_title)) << dump(screen);
   }
 }
 
