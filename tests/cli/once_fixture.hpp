@@ -16,6 +16,16 @@
 
 namespace once_fixture {
 
+// Ways standard output cannot be written, each with the reason the program must give.
+struct UnwritableOutput {
+  const char* redirect;  // a shell redirection
+  std::string reason;
+};
+inline const UnwritableOutput UNWRITABLE_OUTPUTS[] = {
+    {">/dev/full", "No space left on device (os error 28)"},
+    {">&-", "Bad file descriptor (os error 9)"},
+};
+
 using testing_support::FakeServer;
 using testing_support::ProcessResult;
 using testing_support::read_fixture;

@@ -219,16 +219,8 @@ TEST_F(Once, FormatsNeedOnceAndAKnownName) {
 
 // As for --once: what was asked for and did not arrive must not pass for success.
 TEST(CommandLine, HelpAndVersionThatCannotBeWrittenExitOne) {
-  struct Case {
-    const char* redirect;
-    std::string reason;
-  };
-  const Case cases[] = {
-      {">/dev/full", "No space left on device (os error 28)"},
-      {">&-", "Bad file descriptor (os error 9)"},
-  };
   for (const char* flag : {"--help", "-h", "--version", "-V"}) {
-    for (const auto& c : cases) {
+    for (const auto& c : once_fixture::UNWRITABLE_OUTPUTS) {
       auto r = run_process(
           "/bin/sh", {"-c", std::string("exec \"$0\" \"$1\" ") + c.redirect, OSTREL_BINARY, flag});
       EXPECT_EQ(r.exit_status, 1) << flag << c.redirect;

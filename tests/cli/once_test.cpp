@@ -125,15 +125,7 @@ TEST_F(Once, CommandLineAndConfigurationTextIsPrintedClean) {
 // Lines that cannot be written are a failure, as for any tool: a script must not take silence
 // for success.
 TEST_F(Once, OutputThatCannotBeWrittenFailsWithTheReason) {
-  struct Case {
-    const char* redirect;
-    std::string reason;
-  };
-  const Case cases[] = {
-      {">/dev/full", "No space left on device (os error 28)"},
-      {">&-", "Bad file descriptor (os error 9)"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : once_fixture::UNWRITABLE_OUTPUTS) {
     auto r = run_process("/bin/sh",
                          {"-c", std::string("exec \"$0\" \"$@\" ") + c.redirect, OSTREL_BINARY,
                           "--once", "ZED", "AAPL"},
