@@ -12,6 +12,7 @@
 
 #include "support/env.hpp"
 #include "support/fake_server.hpp"
+#include "support/paths.hpp"
 #include "support/process.hpp"
 
 namespace once_fixture {
@@ -132,7 +133,7 @@ class Once : public ::testing::Test {
         {"APCA_API_KEY_ID", std::nullopt},
         {"APCA_API_SECRET_KEY", std::nullopt}};
     for (auto& [k, v] : env) base[k] = v;
-    return run_process(OSTREL_BINARY, args, base);
+    return run_process(testing_support::program_binary(), args, base);
   }
 
   std::mutex mutex;

@@ -6,6 +6,7 @@
 
 #include "cli/once_fixture.hpp"
 #include "once_record.hpp"
+#include "support/paths.hpp"
 
 using once_fixture::Once;
 using testing_support::run_process;
@@ -221,8 +222,8 @@ TEST_F(Once, FormatsNeedOnceAndAKnownName) {
 TEST(CommandLine, HelpAndVersionThatCannotBeWrittenExitOne) {
   for (const char* flag : {"--help", "-h", "--version", "-V"}) {
     for (const auto& c : once_fixture::UNWRITABLE_OUTPUTS) {
-      auto r = run_process(
-          "/bin/sh", {"-c", std::string("exec \"$0\" \"$1\" ") + c.redirect, OSTREL_BINARY, flag});
+      auto r = run_process("/bin/sh", {"-c", std::string("exec \"$0\" \"$1\" ") + c.redirect,
+                                       testing_support::program_binary(), flag});
       EXPECT_EQ(r.exit_status, 1) << flag << c.redirect;
       EXPECT_EQ(r.err,
                 "Error: failed to write to standard output\n\nCaused by:\n    " + c.reason + "\n")

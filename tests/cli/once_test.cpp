@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "cli/once_fixture.hpp"
+#include "support/paths.hpp"
 
 using once_fixture::Once;
 using testing_support::run_process;
@@ -127,8 +128,8 @@ TEST_F(Once, CommandLineAndConfigurationTextIsPrintedClean) {
 TEST_F(Once, OutputThatCannotBeWrittenFailsWithTheReason) {
   for (const auto& c : once_fixture::UNWRITABLE_OUTPUTS) {
     auto r = run_process("/bin/sh",
-                         {"-c", std::string("exec \"$0\" \"$@\" ") + c.redirect, OSTREL_BINARY,
-                          "--once", "ZED", "AAPL"},
+                         {"-c", std::string("exec \"$0\" \"$@\" ") + c.redirect,
+                          testing_support::program_binary(), "--once", "ZED", "AAPL"},
                          {{"YAHOO_API_URL", fake.url()},
                           {"HOME", home.path()},
                           {"XDG_CONFIG_HOME", home.path()},
@@ -143,7 +144,7 @@ TEST_F(Once, OutputThatCannotBeWrittenFailsWithTheReason) {
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
-  auto help = run_process(OSTREL_BINARY, {"--help"});
+  auto help = run_process(testing_support::program_binary(), {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.err, "");
   for (const char* text :
@@ -157,7 +158,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   for (const char* flag : {"-V", "--version"}) {
-    auto version = run_process(OSTREL_BINARY, {flag});
+    auto version = run_process(testing_support::program_binary(), {flag});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.out, "ostrel-tui 0.11.0\n");
   }
@@ -168,7 +169,7 @@ TEST(CommandLine, UsageErrorsExitWithStatusTwo) {
       {"--bogus"},         {"--range", "1D"}, {"--interval", "7m"}, {"--every", "-1"},
       {"--every", "soon"}, {"--range"},       {"-r", "week"}};
   for (const auto& args : cases) {
-    auto r = run_process(OSTREL_BINARY, args);
+    auto r = run_process(testing_support::program_binary(), args);
     EXPECT_EQ(r.exit_status, 2) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
     EXPECT_FALSE(r.err.empty()) << args[0];
@@ -178,7 +179,7 @@ TEST(CommandLine, UsageErrorsExitWithStatusTwo) {
 // The parser's usage error quotes the unknown option: a terminal sequence typed or pasted into
 // it must not reach the terminal.
 TEST(CommandLine, UsageErrorsQuoteTheArgumentClean) {
-  auto r = run_process(OSTREL_BINARY, {"--bo\x1b]0;title\x07gus"});
+  auto r = run_process(testing_support::program_binary(), {"--bo\x1b]0;title\x07gus"});
   EXPECT_EQ(r.exit_status, 2);
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;

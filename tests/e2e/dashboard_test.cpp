@@ -8,6 +8,7 @@
 #include "e2e/pty_program.hpp"
 #include "support/env.hpp"
 #include "support/fake_server.hpp"
+#include "support/paths.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -58,7 +59,8 @@ class Dashboard : public ::testing::Test {
  protected:
   void SetUp() override {
     home_.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\", \"MSFT\"]\n");
-    ASSERT_TRUE(program_.start(OSTREL_BINARY, {}, e2e::program_env(home_.path(), server_.url())));
+    ASSERT_TRUE(program_.start(testing_support::program_binary(), {},
+                               e2e::program_env(home_.path(), server_.url())));
     // The first frame with both rows of the table filled from the server.
     ASSERT_TRUE(program_.wait_until([](const std::string& screen) {
       return row_shows(screen, "AAPL", "227.55") && row_shows(screen, "MSFT", "227.55");
@@ -150,7 +152,7 @@ TEST(DashboardStart, ATerminalThatCannotMoveTheCursorIsRefused) {
   testing_support::TempDir home;
   home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n");
   PtyProgram program{80, 24};
-  ASSERT_TRUE(program.start(OSTREL_BINARY, {},
+  ASSERT_TRUE(program.start(testing_support::program_binary(), {},
                             {{"HOME", home.path()},
                              {"XDG_CONFIG_HOME", home.path() + "/.config"},
                              {"YAHOO_API_URL", "http://127.0.0.1:1"},
@@ -169,7 +171,7 @@ TEST(DashboardStart, WithoutATerminalItSaysSoAndFails) {
   testing_support::TempDir home;
   home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n");
   const auto result =
-      testing_support::run_process(OSTREL_BINARY, {},
+      testing_support::run_process(testing_support::program_binary(), {},
                                    {{"HOME", home.path()},
                                     {"XDG_CONFIG_HOME", home.path() + "/.config"},
                                     {"YAHOO_API_URL", std::string("http://127.0.0.1:1")}});

@@ -11,6 +11,7 @@
 #include "e2e/pty_program.hpp"
 #include "support/env.hpp"
 #include "support/fake_server.hpp"
+#include "support/paths.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -55,7 +56,8 @@ TEST(PollInterval, TheLongestIntervalsFetchOncePerInterval) {
     testing_support::TempDir home;
     home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n" + c.file);
     e2e::PtyProgram program{100, 30};
-    ASSERT_TRUE(program.start(OSTREL_BINARY, c.args, e2e::program_env(home.path(), server.url())));
+    ASSERT_TRUE(program.start(testing_support::program_binary(), c.args,
+                              e2e::program_env(home.path(), server.url())));
     ASSERT_TRUE(program.wait_for_text("227.55")) << program.text();
     // Long enough for a storm to show (it made dozens of requests a second).
     std::this_thread::sleep_for(3s);

@@ -5,6 +5,7 @@
 
 #include "news_e2e/fake_news.hpp"
 #include "news_e2e/tmux_session.hpp"
+#include "support/paths.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -34,7 +35,8 @@ TEST(NewsBinaryE2e, PagesThroughTheFeedInARealTerminal) {
       " XDG_CONFIG_HOME=" + TmuxSession::quote(home.path() + "/.config") + " TERM=xterm-256color" +
       " no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost http_proxy= https_proxy=" +
       " OSTREL_API_KEY=test-key OSTREL_API_URL=" + service.url() +
-      " YAHOO_API_URL=" + service.url() + " " + TmuxSession::quote(OSTREL_BINARY) + " --config " +
+      " YAHOO_API_URL=" + service.url() + " " +
+      TmuxSession::quote(testing_support::program_binary()) + " --config " +
       TmuxSession::quote(config);
   TmuxSession pane(command, 110, 30);
 

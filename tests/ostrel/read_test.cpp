@@ -6,12 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/paths.hpp"
+
 namespace {
 
 using namespace ostrel;
 
 std::string sample_page() {
-  std::ifstream in(std::filesystem::path(OSTREL_FIXTURES_DIR) / "ostrel" / "news_page.json");
+  std::ifstream in(std::filesystem::path(testing_support::fixtures_dir()) / "ostrel" /
+                   "news_page.json");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -9,6 +9,7 @@
 
 #include "config/config.hpp"
 #include "e2e/pty_program.hpp"
+#include "support/paths.hpp"
 #include "support/process.hpp"
 #include "theme/presets.hpp"
 
@@ -57,7 +58,7 @@ TEST_F(FirstStart, WelcomeEditSaveAndStartAgain) {
   const std::string next_theme(presets::step_preset(presets::DEFAULT_NAME, +1));
   {
     PtyProgram program(100, 36);
-    ASSERT_TRUE(program.start(OSTREL_BINARY, {}, environment()));
+    ASSERT_TRUE(program.start(testing_support::program_binary(), {}, environment()));
     ASSERT_TRUE(program.wait_for_text("Welcome to ostrel-tui.")) << program.text();
     EXPECT_TRUE(program.wait_for_text("config: ~/.config/ostrel-tui/config.toml"))
         << program.text();
@@ -115,7 +116,7 @@ TEST_F(FirstStart, WelcomeEditSaveAndStartAgain) {
   EXPECT_FALSE(fs::exists(config_file().string() + ".bak"));
 
   PtyProgram again(100, 36);
-  ASSERT_TRUE(again.start(OSTREL_BINARY, {}, environment()));
+  ASSERT_TRUE(again.start(testing_support::program_binary(), {}, environment()));
   ASSERT_TRUE(again.wait_for_text("· finnhub ")) << again.text();
   EXPECT_EQ(again.text().find("Welcome"), std::string::npos);
   again.type("s");

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/paths.hpp"
+
 namespace testing_support {
 
 ScopedEnv::~ScopedEnv() {
@@ -36,7 +38,7 @@ ScopedEnv& ScopedEnv::unset(const std::string& name) {
 }
 
 std::string read_fixture(const std::string& relative_path) {
-  std::string path = std::string(OSTREL_FIXTURES_DIR) + "/" + relative_path;
+  std::string path = testing_support::fixtures_dir() + "/" + relative_path;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("missing fixture " + path);
   std::ostringstream out;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/env.hpp"
+#include "support/paths.hpp"
 #include "util/json_read.hpp"
 
 namespace json = util::json;
@@ -92,7 +93,7 @@ std::vector<std::string> fixture_names() {
   std::vector<std::string> names;
   for (const char* folder : {"real", "ostrel"}) {
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(OSTREL_FIXTURES_DIR) + "/" + folder)) {
+         std::filesystem::directory_iterator(testing_support::fixtures_dir() + "/" + folder)) {
       if (entry.path().extension() == ".json") {
         names.push_back(std::string(folder) + "/" + entry.path().filename().string());
       }
