@@ -150,10 +150,11 @@ void poll_cycle(benchmark::State& state, source::SharedSource source) {
   async::Runtime runtime;
   auto [sender, receiver] = async::make_channel<poller::SourceEvent>(runtime.executor());
   auto wake = std::make_shared<async::Notify>(runtime.executor());
-  runtime.spawn(poller::run(
-      symbols, std::make_shared<SourceHolder>(std::move(source)),
-      std::make_shared<PeriodHolder>(market::Period{market::Range::D5, market::Interval::D1}),
-      std::make_shared<EveryHolder>(std::chrono::hours(1)), std::move(sender), wake, 0));
+  runtime.spawn(poller::run(symbols, std::make_shared<poller::SourceHolder>(std::move(source)),
+                            std::make_shared<poller::PeriodHolder>(
+                                market::Period{market::Range::D5, market::Interval::D1}),
+                            std::make_shared<poller::EveryHolder>(std::chrono::hours(1)),
+                            std::move(sender), wake, 0));
 
   // The first cycle opens the connections; it is reported on its own.
   auto cold_start = std::chrono::steady_clock::now();

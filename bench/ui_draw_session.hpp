@@ -20,9 +20,9 @@
 #include "async/notify.hpp"
 #include "async/runtime.hpp"
 #include "config/config.hpp"
-#include "events/source_event.hpp"
+#include "config/resolved/resolved.hpp"
 #include "ostrel/cmd.hpp"
-#include "resolved/resolved.hpp"
+#include "poller/events/source_event.hpp"
 #include "source/source.hpp"
 #include "util/time.hpp"
 

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "config/config.hpp"
+#include "config/resolved/resolved.hpp"
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
 #include "once_format.hpp"
 #include "once_record.hpp"
-#include "resolved/resolved.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 #include "views/views.hpp"
@@ -65,25 +65,25 @@ std::string tagged(std::string_view tag, std::string_view body) {
 
 // Key names as a reader types them (and as [keybindings] accepts them); the screen's own labels
 // use arrows and a return symbol that a manual page may not be able to show.
-std::string key_name(const KeyCombo& combo) {
+std::string key_name(const keymap::KeyCombo& combo) {
   switch (combo.code.kind) {
-    case Key::Enter:
+    case keymap::Key::Enter:
       return "Enter";
-    case Key::Up:
+    case keymap::Key::Up:
       return "Up";
-    case Key::Down:
+    case keymap::Key::Down:
       return "Down";
-    case Key::Left:
+    case keymap::Key::Left:
       return "Left";
-    case Key::Right:
+    case keymap::Key::Right:
       return "Right";
-    case Key::PageUp:
+    case keymap::Key::PageUp:
       return "PageUp";
-    case Key::PageDown:
+    case keymap::Key::PageDown:
       return "PageDown";
-    case Key::Tab:
+    case keymap::Key::Tab:
       return "Tab";
-    case Key::BackTab:
+    case keymap::Key::BackTab:
       return "shift\\-Tab";
     default:
       return roff(keymap::combo_label(combo));
@@ -91,13 +91,13 @@ std::string key_name(const KeyCombo& combo) {
 }
 
 std::string man_keys() {
-  const Keymap keymap = Keymap::defaults();
+  const keymap::Keymap keymap = keymap::Keymap::defaults();
   std::string out;
-  for (Action action : ALL_ACTIONS) {
+  for (keymap::Action action : keymap::ALL_ACTIONS) {
     std::vector<std::string> names;
-    for (const KeyCombo& combo : keymap.keys(action)) names.push_back(key_name(combo));
+    for (const keymap::KeyCombo& combo : keymap.keys(action)) names.push_back(key_name(combo));
     out += fmt::format(".TP\n.B \"{}\"\n{} \\fR(\\fI{}\\fR)\n", fmt::join(names, ", "),
-                       roff(action_help(action)), roff(action_name(action)));
+                       roff(keymap::action_help(action)), roff(keymap::action_name(action)));
   }
   return out;
 }
@@ -167,9 +167,9 @@ const std::map<std::string, std::function<std::string()>>& fields() {
        [] { return words(market::ALL_INTERVALS, [](auto i) { return market::name(i); }); }},
       {"FORMATS", [] { return words(ALL_ONCE_FORMATS, format_name); }},
       {"FIELDS", [] { return words(ONCE_FIELD_NAMES, [](auto n) { return n; }); }},
-      {"PRESETS", [] { return words(presets::ALL, [](const auto& p) { return p.name; }); }},
+      {"PRESETS", [] { return words(theme::presets::ALL, [](const auto& p) { return p.name; }); }},
       {"SOURCES", source_names},
-      {"DEFAULT_PRESET", [] { return std::string(presets::DEFAULT_NAME); }},
+      {"DEFAULT_PRESET", [] { return std::string(theme::presets::DEFAULT_NAME); }},
       {"DEFAULT_RANGE", [] { return std::string(market::name(defaults().period.range)); }},
       {"DEFAULT_INTERVAL", [] { return std::string(market::name(defaults().period.interval)); }},
       {"DEFAULT_EVERY", [] { return std::to_string(defaults().every.count()); }},

@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <sstream>
 
+#include "config/resolved/resolved.hpp"
 #include "output.hpp"
-#include "resolved/resolved.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 
@@ -60,7 +60,8 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
                                                   market::name(defaults.period.interval)))
                            ->type_name("INTERVAL")
                            ->check(CLI::IsMember(names_of(market::ALL_INTERVALS)));
-  auto* theme_opt = app.add_option("--theme", theme, presets::cli_theme_help())->type_name("NAME");
+  auto* theme_opt =
+      app.add_option("--theme", theme, theme::presets::cli_theme_help())->type_name("NAME");
   auto* once_opt = app.add_flag("--once", args.once,
                                 "Print quotes once to stdout and exit (no TUI); handy for scripts");
   const auto format_names = names_of(ALL_ONCE_FORMATS, format_name);

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "config/resolved/command_line.hpp"
 #include "market/domain.hpp"
 #include "once_format.hpp"
-#include "resolved/command_line.hpp"
 
 struct Args {
   std::vector<std::string> symbols;

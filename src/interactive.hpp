@@ -2,7 +2,7 @@
 // The interactive road of start-up: the background tasks, the terminal and the dashboard loop.
 
 #include "config/config.hpp"
-#include "resolved/resolved.hpp"
+#include "config/resolved/resolved.hpp"
 #include "source/source.hpp"
 #include "util/error.hpp"
 

@@ -7,10 +7,10 @@
 
 #include "async/runtime.hpp"
 #include "cli.hpp"
+#include "config/resolved/resolved.hpp"
 #include "interactive.hpp"
 #include "once.hpp"
 #include "output.hpp"
-#include "resolved/resolved.hpp"
 #include "source/source.hpp"
 #include "startup.hpp"
 

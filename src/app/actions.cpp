@@ -24,91 +24,91 @@ config::NewsScope next_scope(config::NewsScope scope) {
 
 }  // namespace
 
-bool App::perform(Action action) {
+bool App::perform(keymap::Action action) {
   const bool articles = current_view().navigates_articles;
   switch (action) {
-    case Action::Quit:
+    case keymap::Action::Quit:
       return false;
-    case Action::NextView:
+    case keymap::Action::NextView:
       switch_view(views::step_view(view, 1));
       break;
-    case Action::PrevView:
+    case keymap::Action::PrevView:
       switch_view(views::step_view(view, -1));
       break;
-    case Action::Settings:
+    case keymap::Action::Settings:
       open_settings();
       break;
-    case Action::Help:
+    case keymap::Action::Help:
       help_scroll = 0;
       help_open = true;
       break;
-    case Action::Refresh:
+    case keymap::Action::Refresh:
       manual_refresh();
       break;
-    case Action::Up:
+    case keymap::Action::Up:
       move_up(articles);
       break;
-    case Action::Down:
+    case keymap::Action::Down:
       move_down(articles);
       break;
-    case Action::Left:
-    case Action::Right:
-      if (articles) step_symbol(action == Action::Left ? -1 : 1);
+    case keymap::Action::Left:
+    case keymap::Action::Right:
+      if (articles) step_symbol(action == keymap::Action::Left ? -1 : 1);
       break;
-    case Action::PageUp:
-    case Action::PageDown:
+    case keymap::Action::PageUp:
+    case keymap::Action::PageDown:
       if (current_view().detail_pane)
-        detail_scroll = scrolled(detail_scroll, action == Action::PageUp ? -10 : 10);
+        detail_scroll = scrolled(detail_scroll, action == keymap::Action::PageUp ? -10 : 10);
       break;
-    case Action::Open:
+    case keymap::Action::Open:
       open_selected_article();
       break;
-    case Action::Card:
+    case keymap::Action::Card:
       if (const auto* list = visible_articles(); list && !list->empty()) {
         card_scroll = 0;
         card_open = true;
       }
       break;
-    case Action::CycleScope:
+    case keymap::Action::CycleScope:
       if (current_view().feed == views::FeedKind::News) {
         scope = next_scope(scope);
         article = 0;
         detail_scroll = 0;
       }
       break;
-    case Action::CycleLayout:
+    case keymap::Action::CycleLayout:
       if (current_view().news_layout) {
         layout = layout == config::NewsLayout::Side ? config::NewsLayout::Stacked
                                                     : config::NewsLayout::Side;
         detail_scroll = 0;
       }
       break;
-    case Action::ScoreUp:
-    case Action::ScoreDown:
-      if (current_view().feed) adjust_min_score(action == Action::ScoreUp ? 1 : -1);
+    case keymap::Action::ScoreUp:
+    case keymap::Action::ScoreDown:
+      if (current_view().feed) adjust_min_score(action == keymap::Action::ScoreUp ? 1 : -1);
       break;
-    case Action::ChartStyle:
+    case keymap::Action::ChartStyle:
       if (current_view().chart_panel) line_chart = !line_chart;
       break;
-    case Action::ToggleSma:
+    case keymap::Action::ToggleSma:
       if (current_view().chart_panel) show_sma = !show_sma;
       break;
-    case Action::ToggleRsi:
+    case keymap::Action::ToggleRsi:
       if (current_view().chart_panel) show_rsi = !show_rsi;
       break;
-    case Action::NextPreset:
+    case keymap::Action::NextPreset:
       step_preset(1);
       break;
-    case Action::PrevPreset:
+    case keymap::Action::PrevPreset:
       step_preset(-1);
       break;
-    case Action::NextTheme:
-      set_theme(presets::step_preset(theme_name, 1));
+    case keymap::Action::NextTheme:
+      set_theme(theme::presets::step_preset(theme_name, 1));
       break;
-    case Action::PrevTheme:
-      set_theme(presets::step_preset(theme_name, -1));
+    case keymap::Action::PrevTheme:
+      set_theme(theme::presets::step_preset(theme_name, -1));
       break;
-    case Action::Count:
+    case keymap::Action::Count:
       break;
   }
   return true;

@@ -48,8 +48,8 @@ namespace app {
 
 void App::set_theme(std::string_view preset) {
   std::vector<std::string> dropped_warnings;
-  auto choice = Theme::resolve(config.theme, std::string(preset), dropped_warnings);
-  const Borders borders = theme.borders;  // a preset's colours only, not its line set
+  auto choice = theme::Theme::resolve(config.theme, std::string(preset), dropped_warnings);
+  const theme::Borders borders = theme.borders;  // a preset's colours only, not its line set
   theme = choice.theme;
   theme.borders = borders;
   theme_name = std::move(choice.preset);

@@ -22,13 +22,13 @@
 #include "app/feeds.hpp"
 #include "app/settings_state.hpp"
 #include "config/config.hpp"
-#include "events/source_event.hpp"
+#include "config/resolved/resolved.hpp"
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
 #include "market/series_memo.hpp"
 #include "ostrel/cmd.hpp"
+#include "poller/events/source_event.hpp"
 #include "poller/holders.hpp"
-#include "resolved/resolved.hpp"
 #include "theme/theme.hpp"
 #include "tui/input.hpp"
 #include "tui/widgets/table.hpp"
@@ -59,11 +59,11 @@ struct AppInputs {
   std::optional<std::filesystem::path> config_path;
   config::Resolved resolved;  // chart settings, keymap, theme and preset, view, news settings
   std::vector<std::string> symbols;
-  std::shared_ptr<SourceHolder> source;
+  std::shared_ptr<poller::SourceHolder> source;
   std::string source_name;
-  std::shared_ptr<PeriodHolder> period;
+  std::shared_ptr<poller::PeriodHolder> period;
   market::Period initial_period;
-  std::shared_ptr<EveryHolder> every;
+  std::shared_ptr<poller::EveryHolder> every;
   async::Receiver<poller::SourceEvent> events;
   std::shared_ptr<async::Notify> wake;
   async::Sender<ostrel::Cmd> cmd_tx;
@@ -83,10 +83,10 @@ class App {
   bool config_unusable = false;
   std::vector<std::string> symbols;
   config::ChartSettings chart;
-  Keymap keymap;
+  keymap::Keymap keymap;
   std::chrono::seconds feed_ttl{300};
   std::string source_name;
-  Theme theme;
+  theme::Theme theme;
   std::string theme_name;
 
   // ---- market data, written only from poller events
@@ -127,9 +127,9 @@ class App {
   indicators::SeriesMemo chart_series;
 
   // ---- shared with the background tasks
-  std::shared_ptr<SourceHolder> source;
-  std::shared_ptr<PeriodHolder> period;
-  std::shared_ptr<EveryHolder> every;
+  std::shared_ptr<poller::SourceHolder> source;
+  std::shared_ptr<poller::PeriodHolder> period;
+  std::shared_ptr<poller::EveryHolder> every;
   std::shared_ptr<async::Notify> wake;
   async::Receiver<poller::SourceEvent> events;
   async::Sender<ostrel::Cmd> cmd_tx;
@@ -189,7 +189,7 @@ class App {
   bool help_key(const tui::KeyEvent& key);
   bool main_key(const tui::KeyEvent& key);
   // Performs a main-mode action; false when the program must quit.
-  bool perform(Action action);
+  bool perform(keymap::Action action);
   void switch_view(views::ViewId next);
   void move_up(bool articles);
   void move_down(bool articles);

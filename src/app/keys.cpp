@@ -17,15 +17,15 @@ bool is_char(const tui::KeyEvent& key, char32_t c) {
 }
 
 // The scroll change of up/down/page_up/page_down in an overlay; 0 for any other action.
-int scroll_delta(Action action) {
+int scroll_delta(keymap::Action action) {
   switch (action) {
-    case Action::Up:
+    case keymap::Action::Up:
       return -1;
-    case Action::Down:
+    case keymap::Action::Down:
       return 1;
-    case Action::PageUp:
+    case keymap::Action::PageUp:
       return -10;
-    case Action::PageDown:
+    case keymap::Action::PageDown:
       return 10;
     default:
       return 0;
@@ -44,14 +44,14 @@ bool App::handle_key(const tui::KeyEvent& key) {
 }
 
 bool App::card_key(const tui::KeyEvent& key) {
-  const auto action = key.code.kind == Kind::Esc ? std::optional(Action::Card)
+  const auto action = key.code.kind == Kind::Esc ? std::optional(keymap::Action::Card)
                                                  : keymap.lookup(keymap::from_key_event(key));
   if (!action) return true;
-  if (*action == Action::Quit) return false;
-  if (*action == Action::Card) {
+  if (*action == keymap::Action::Quit) return false;
+  if (*action == keymap::Action::Card) {
     card_open = false;
     card_scroll = 0;
-  } else if (*action == Action::Open) {
+  } else if (*action == keymap::Action::Open) {
     open_selected_article();
   } else if (const int delta = scroll_delta(*action)) {
     card_scroll = scrolled(card_scroll, delta);
@@ -60,11 +60,11 @@ bool App::card_key(const tui::KeyEvent& key) {
 }
 
 bool App::help_key(const tui::KeyEvent& key) {
-  const auto action = key.code.kind == Kind::Esc ? std::optional(Action::Help)
+  const auto action = key.code.kind == Kind::Esc ? std::optional(keymap::Action::Help)
                                                  : keymap.lookup(keymap::from_key_event(key));
   if (!action) return true;
-  if (*action == Action::Quit) return false;
-  if (*action == Action::Help) {
+  if (*action == keymap::Action::Quit) return false;
+  if (*action == keymap::Action::Help) {
     help_open = false;
     help_scroll = 0;
   } else if (const int delta = scroll_delta(*action)) {

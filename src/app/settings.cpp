@@ -5,12 +5,12 @@
 #include "app/app.hpp"
 #include "app/settings_rows.hpp"
 #include "config/env.hpp"
-#include "resolved/resolved.hpp"
+#include "config/resolved/resolved.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 #include "util/text.hpp"
 
-namespace settings {
+namespace app::settings {
 
 std::optional<std::uint64_t> parse_every(std::string_view text) {
   std::string_view digits = util::trim(text);
@@ -69,7 +69,7 @@ config::Config with_rows(const app::SettingsState& state, config::Config next, R
   }
   if (all || state.link_target != opened.link_target) next.news_open = state.link_target;
   if (all || state.theme_name != opened.theme_name) {
-    if (state.theme_name == presets::DEFAULT_NAME) {
+    if (state.theme_name == theme::presets::DEFAULT_NAME) {
       if (next.theme) {
         next.theme->erase("preset");
         if (next.theme->empty()) next.theme.reset();
@@ -97,14 +97,14 @@ config::Config whole_config(const app::SettingsState& state, const config::Confi
   return whole;
 }
 
-}  // namespace settings
+}  // namespace app::settings
 
 namespace app {
 
 void App::open_settings() {
   settings.key_values.clear();
   settings.env_keys.clear();
-  for (const auto& row : settings_rows::ROWS) {
+  for (const auto& row : app::settings_rows::ROWS) {
     if (row.kind != SettingsRow::Kind::Key) continue;
     if (config::env_setting(row.key.env)) settings.env_keys.insert(std::string(row.key.name));
     const auto found = config.keys.find(std::string(row.key.name));

@@ -11,7 +11,7 @@
 #include "app/settings_state.hpp"
 #include "config/config.hpp"
 
-namespace settings {
+namespace app::settings {
 
 // The message of a poll interval that parse_every refuses.
 inline constexpr std::string_view EVERY_MESSAGE =
@@ -39,4 +39,4 @@ config::Config build_config(const app::SettingsState& state, const config::Confi
 config::Config whole_config(const app::SettingsState& state, const config::Config& current,
                             const std::vector<std::string>& watchlist);
 
-}  // namespace settings
+}  // namespace app::settings

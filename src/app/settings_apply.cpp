@@ -50,7 +50,7 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
   }
 
   const auto every_secs =
-      shown.every ? settings::parse_every(std::to_string(*shown.every)) : std::nullopt;
+      shown.every ? app::settings::parse_every(std::to_string(*shown.every)) : std::nullopt;
   if (every_secs) {
     const auto interval = util::saturating_cast<milliseconds>(std::chrono::seconds(*every_secs));
     if (interval != every->read()) {

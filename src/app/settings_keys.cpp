@@ -32,7 +32,7 @@ bool is_char(const tui::KeyEvent& key, char32_t c) {
 }
 
 const SettingsRow& selected_row(const SettingsState& state) {
-  const auto& rows = settings_rows::ROWS;
+  const auto& rows = app::settings_rows::ROWS;
   return rows[std::min(state.selected, rows.size() - 1)];
 }
 
@@ -66,14 +66,14 @@ void change_value(App& app, int step) {
   SettingsState& state = app.settings;
   switch (selected_row(state).kind) {
     case RowKind::Source:
-      state.source_name = settings::step_source(state.source_name, step);
+      state.source_name = app::settings::step_source(state.source_name, step);
       break;
     case RowKind::NewsOpen:
-      state.link_target = settings::toggle_link_target(state.link_target);
+      state.link_target = app::settings::toggle_link_target(state.link_target);
       break;
     case RowKind::Theme:
       // Applied at once so the user sees the colours while choosing; only Save keeps them.
-      app.set_theme(presets::step_preset(state.theme_name, step));
+      app.set_theme(theme::presets::step_preset(state.theme_name, step));
       state.theme_name = app.theme_name;
       break;
     default:
@@ -82,18 +82,18 @@ void change_value(App& app, int step) {
 }
 
 void save(App& app) {
-  if (!settings::parse_every(app.settings.every_text)) {
-    app.settings.status = std::string(settings::EVERY_MESSAGE);
+  if (!app::settings::parse_every(app.settings.every_text)) {
+    app.settings.status = std::string(app::settings::EVERY_MESSAGE);
     return;
   }
-  app.apply_settings(settings::build_config(app.settings, app.config),
-                     settings::whole_config(app.settings, app.config, app.symbols));
+  app.apply_settings(app::settings::build_config(app.settings, app.config),
+                     app::settings::whole_config(app.settings, app.config, app.symbols));
 }
 
 // False when the program must quit.
 bool browse_key(App& app, const tui::KeyEvent& key) {
   SettingsState& state = app.settings;
-  const std::size_t last = settings_rows::ROWS.size() - 1;
+  const std::size_t last = app::settings_rows::ROWS.size() - 1;
   const Kind code = key.code.kind;
   if (code == Kind::Up || is_char(key, U'k')) {
     state.selected = std::min(state.selected, last);

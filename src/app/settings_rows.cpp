@@ -24,7 +24,7 @@ std::string_view SettingsRow::label() const {
 
 }  // namespace app
 
-namespace settings_rows {
+namespace app::settings_rows {
 
 namespace {
 
@@ -46,4 +46,4 @@ const std::vector<app::SettingsRow>& build() {
 
 const std::vector<app::SettingsRow>& ROWS = build();
 
-}  // namespace settings_rows
+}  // namespace app::settings_rows

@@ -21,10 +21,10 @@ struct SettingsRow {
 
 }  // namespace app
 
-namespace settings_rows {
+namespace app::settings_rows {
 
 // Source, one Key row per key field of every source in registry order, the news service's key,
 // Every, NewsOpen, Theme, Save. Built on first use, so the registry is complete by then.
 extern const std::vector<app::SettingsRow>& ROWS;
 
-}  // namespace settings_rows
+}  // namespace app::settings_rows

@@ -7,6 +7,8 @@
 
 #include "keymap/keymap.hpp"
 
+namespace keymap {
+
 namespace {
 
 // Sets of keys are hashed: a file may list hundreds of thousands of keys for one action, and
@@ -94,3 +96,5 @@ void Keymap::resolve_conflicts(std::vector<std::string>& warnings) {
     entry.keys = std::move(kept);
   }
 }
+
+}  // namespace keymap

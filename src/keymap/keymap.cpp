@@ -4,6 +4,8 @@
 
 #include "util/text.hpp"
 
+namespace keymap {
+
 namespace {
 
 using C = KeyCombo;
@@ -95,8 +97,6 @@ std::optional<Action> action_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-namespace keymap {
-
 std::vector<KeyCombo> default_keys(Action action) {
   std::vector<KeyCombo> keys;
   for (const KeyCombo& key : ACTIONS[index(action)].defaults) {
@@ -120,8 +120,6 @@ KeyCombo from_key_event(const tui::KeyEvent& event) {
   return normalised({event.code, event.modifiers});
 }
 
-}  // namespace keymap
-
 Keymap::Keymap() {
   for (Action action : ALL_ACTIONS) entries_.push_back({action, keymap::default_keys(action)});
 }
@@ -143,3 +141,5 @@ std::optional<Action> Keymap::lookup(KeyCombo pressed) const {
   }
   return std::nullopt;
 }
+
+}  // namespace keymap

@@ -15,6 +15,8 @@
 #include "tui/input.hpp"
 #include "util/error.hpp"
 
+namespace keymap {
+
 // The number is the order used everywhere: defaults, conflict resolution (earlier wins), lookup.
 // Count is not an action: it counts them, so that the action table must have a row for each.
 enum class Action : std::uint8_t {
@@ -118,8 +120,6 @@ class Keymap {
  private:
   std::vector<Entry> entries_;  // one per action, in action order
 };
-
-namespace keymap {
 
 std::vector<KeyCombo> default_keys(Action action);
 

@@ -7,6 +7,8 @@
 #include "keymap/keymap.hpp"
 #include "util/text.hpp"
 
+namespace keymap {
+
 namespace {
 
 struct NamedKey {
@@ -86,8 +88,6 @@ std::string encode_utf8(char32_t c) {
 
 }  // namespace
 
-namespace keymap {
-
 namespace {
 constexpr tui::KeyModifiers SHIFT = tui::KeyModifiers::Shift;
 }  // namespace
@@ -166,8 +166,6 @@ std::string combo_label(const KeyCombo& combo) {
   return label;
 }
 
-}  // namespace keymap
-
 namespace {
 
 bool is_letter_or_digit(char32_t c) {
@@ -220,3 +218,5 @@ std::string Keymap::action_labels(Action action) const {
   }
   return out;
 }
+
+}  // namespace keymap

@@ -7,8 +7,8 @@
 
 #include "async/channel.hpp"
 #include "async/runtime.hpp"
-#include "events/source_event.hpp"
 #include "ostrel/cmd.hpp"
+#include "poller/events/source_event.hpp"
 
 namespace ostrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "events/source_event.hpp"
+#include "poller/events/source_event.hpp"
 #include "util/error.hpp"
 
 namespace ostrel {

@@ -19,6 +19,8 @@ class DataSource;
 using SharedSource = std::shared_ptr<const DataSource>;
 }  // namespace source
 
+namespace poller {
+
 template <class T>
 class Holder {
  public:
@@ -43,3 +45,5 @@ using SourceHolder = Holder<source::SharedSource>;
 using PeriodHolder = Holder<market::Period>;
 // The time between the end of one poll cycle and the start of the next.
 using EveryHolder = Holder<std::chrono::milliseconds>;
+
+}  // namespace poller

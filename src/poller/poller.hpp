@@ -10,8 +10,8 @@
 
 #include "async/notify.hpp"
 #include "async/runtime.hpp"
-#include "events/source_event.hpp"
 #include "market/domain.hpp"
+#include "poller/events/source_event.hpp"
 #include "poller/holders.hpp"
 #include "source/source.hpp"
 

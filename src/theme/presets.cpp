@@ -2,6 +2,8 @@
 
 #include "util/text.hpp"
 
+namespace theme {
+
 namespace presets {
 
 namespace {
@@ -109,3 +111,5 @@ std::string cli_theme_help() {
 }
 
 }  // namespace presets
+
+}  // namespace theme

@@ -8,6 +8,8 @@
 
 #include "theme/theme.hpp"
 
+namespace theme {
+
 namespace presets {
 
 struct Preset {
@@ -34,3 +36,5 @@ std::string names_list();
 std::string cli_theme_help();
 
 }  // namespace presets
+
+}  // namespace theme

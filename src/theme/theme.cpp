@@ -5,6 +5,8 @@
 #include "theme/presets.hpp"
 #include "util/text.hpp"
 
+namespace theme {
+
 namespace {
 
 using tui::NamedColor;
@@ -132,3 +134,5 @@ ThemeChoice Theme::resolve(const std::optional<std::map<std::string, std::string
   }
   return {theme, name};
 }
+
+}  // namespace theme

@@ -13,6 +13,8 @@
 #include "tui/color.hpp"
 #include "tui/widgets/block.hpp"
 
+namespace theme {
+
 enum class Borders : std::uint8_t { Plain, Rounded };
 
 struct ThemeChoice;
@@ -85,3 +87,5 @@ inline constexpr std::array<ThemeSlot, 15> THEME_SLOTS{{
 // A colour as written in [theme]: a named colour (case, spaces, "-" and "_" ignored; "bright",
 // "grey" and "silver" understood), a palette entry 0-255, or "#rrggbb".
 std::optional<tui::Color> parse_color(std::string_view text);
+
+}  // namespace theme

@@ -14,24 +14,24 @@ inline constexpr E FLAG_BITS{};
 template <class E>
 concept BitFlags = std::is_enum_v<E> && static_cast<std::underlying_type_t<E>>(FLAG_BITS<E>) != 0;
 
-namespace flags_detail {
+namespace detail {
 template <class E>
 constexpr auto bits(E e) {
   return static_cast<std::underlying_type_t<E>>(e);
 }
-}  // namespace flags_detail
+}  // namespace detail
 
 template <BitFlags E>
 constexpr E operator|(E a, E b) {
-  return static_cast<E>(flags_detail::bits(a) | flags_detail::bits(b));
+  return static_cast<E>(detail::bits(a) | detail::bits(b));
 }
 template <BitFlags E>
 constexpr E operator&(E a, E b) {
-  return static_cast<E>(flags_detail::bits(a) & flags_detail::bits(b));
+  return static_cast<E>(detail::bits(a) & detail::bits(b));
 }
 template <BitFlags E>
 constexpr E operator~(E a) {
-  return static_cast<E>(~flags_detail::bits(a) & flags_detail::bits(FLAG_BITS<E>));
+  return static_cast<E>(~detail::bits(a) & detail::bits(FLAG_BITS<E>));
 }
 template <BitFlags E>
 constexpr E& operator|=(E& a, E b) {
@@ -45,7 +45,7 @@ constexpr E& operator&=(E& a, E b) {
 // True when `set` holds every bit of `wanted`, and `wanted` holds at least one.
 template <BitFlags E>
 constexpr bool has(E set, E wanted) {
-  return flags_detail::bits(wanted) != 0 && (set & wanted) == wanted;
+  return detail::bits(wanted) != 0 && (set & wanted) == wanted;
 }
 // The same test under the name the style code reads best with.
 template <BitFlags E>

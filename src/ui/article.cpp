@@ -39,7 +39,7 @@ void render_card(tui::Buffer& buf, tui::Rect area, tui::Block block, std::vector
 }
 
 void render_pane(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
-                 std::string_view symbol, std::uint16_t& scroll, const Theme& theme) {
+                 std::string_view symbol, std::uint16_t& scroll, const theme::Theme& theme) {
   tui::Block block =
       news::bordered_block(theme, tui::fg(theme.border))
           .title_bottom(news::hint_title(" card ", "· pgup/pgdn scroll · v full ", theme));

@@ -20,7 +20,7 @@ namespace ui::article {
 
 // The card's lines for the article read for `symbol`; empty lines separate the sections.
 std::vector<tui::Line> card_lines(const ostrel::Article& article, std::string_view symbol,
-                                  const Theme& theme);
+                                  const theme::Theme& theme);
 
 // Rows the lines take when wrapped inside a bordered `area` (an estimate: whole lines divided
 // by the inner width, rounded up, at least one each).
@@ -33,7 +33,7 @@ void render_card(tui::Buffer& buf, tui::Rect area, tui::Block block, std::vector
 
 // The News view's detail pane for the selected article (an empty block without one).
 void render_pane(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
-                 std::string_view symbol, std::uint16_t& scroll, const Theme& theme);
+                 std::string_view symbol, std::uint16_t& scroll, const theme::Theme& theme);
 
 // The full-screen card's window in a frame: at most 94 × 26, 2 cells free on every side,
 // centred.

@@ -28,7 +28,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 }
 
 // A blank line and the section's heading.
-void open_section(std::vector<Line>& lines, std::string_view heading, const Theme& theme) {
+void open_section(std::vector<Line>& lines, std::string_view heading, const theme::Theme& theme) {
   lines.emplace_back("");
   lines.emplace_back(heading, tui::fg(theme.accent));
 }
@@ -75,7 +75,8 @@ std::vector<std::string> identity_facts(const ostrel::InsiderEvent& insider) {
   return facts;
 }
 
-void add_trade(std::vector<Line>& lines, const ostrel::InsiderEvent& insider, const Theme& theme) {
+void add_trade(std::vector<Line>& lines, const ostrel::InsiderEvent& insider,
+               const theme::Theme& theme) {
   const auto trade = trade_facts(insider);
   const auto identity = identity_facts(insider);
   if (trade.empty() && identity.empty()) return;
@@ -84,7 +85,8 @@ void add_trade(std::vector<Line>& lines, const ostrel::InsiderEvent& insider, co
   if (!identity.empty()) lines.emplace_back("  " + joined(identity, " · "), kDim);
 }
 
-Line impact_heading(const std::string& ticker, const ostrel::Impact& impact, const Theme& theme) {
+Line impact_heading(const std::string& ticker, const ostrel::Impact& impact,
+                    const theme::Theme& theme) {
   Line heading(Span(ticker, tui::fg(theme.accent).with(Modifier::Bold)));
   if (impact.sentiment) {
     const std::string& sentiment = *impact.sentiment;
@@ -102,7 +104,8 @@ Line impact_heading(const std::string& ticker, const ostrel::Impact& impact, con
   return heading;
 }
 
-void add_impacts(std::vector<Line>& lines, const ostrel::Insights& insights, const Theme& theme) {
+void add_impacts(std::vector<Line>& lines, const ostrel::Insights& insights,
+                 const theme::Theme& theme) {
   const auto& analyses = insights.ticker_analysis;
   for (std::size_t i = 0; i < analyses.size() && i < kMaxImpacts; ++i) {
     if (!analyses[i].impact_analysis) continue;
@@ -119,7 +122,7 @@ void add_impacts(std::vector<Line>& lines, const ostrel::Insights& insights, con
 }
 
 void add_trading_value(std::vector<Line>& lines, const ostrel::TradingValue& value,
-                       const Theme& theme) {
+                       const theme::Theme& theme) {
   std::vector<std::string> facts;
   if (value.actionability_score) facts.push_back("actionability " + *value.actionability_score);
   if (value.information_novelty.value_or(0) > 0) {
@@ -139,7 +142,7 @@ std::string entity_text(const ostrel::KeyEntity& entity) {
 }
 
 void add_context(std::vector<Line>& lines, const ostrel::ContextEnhancement& context,
-                 const Theme& theme) {
+                 const theme::Theme& theme) {
   std::vector<Line> body;
   if (context.background_context) body.emplace_back("  " + *context.background_context);
   if (!context.key_entities.empty()) {
@@ -158,7 +161,7 @@ void add_context(std::vector<Line>& lines, const ostrel::ContextEnhancement& con
 }
 
 void add_other_views(std::vector<Line>& lines, const ostrel::Perspectives& views,
-                     const Theme& theme) {
+                     const theme::Theme& theme) {
   if (!views.contrarian_view && !views.overlooked_factors) return;
   open_section(lines, "Other views", theme);
   if (views.contrarian_view) lines.emplace_back("  contrarian: " + *views.contrarian_view);
@@ -168,7 +171,7 @@ void add_other_views(std::vector<Line>& lines, const ostrel::Perspectives& views
 }  // namespace
 
 std::vector<Line> card_lines(const ostrel::Article& article, std::string_view symbol,
-                             const Theme& theme) {
+                             const theme::Theme& theme) {
   std::vector<Line> lines;
   lines.reserve(16);
   lines.emplace_back(article.original.title, tui::modifier(Modifier::Bold));

@@ -14,7 +14,7 @@ constexpr int kRsiPanelHeight = 8;
 
 // The symbol's panel with one line in place of a chart.
 void render_placeholder(tui::Frame& frame, tui::Rect area, const std::string& symbol,
-                        tui::Line line, const Theme& theme) {
+                        tui::Line line, const theme::Theme& theme) {
   frame.render(tui::Paragraph(std::move(line)).block(theme.panel_titled(" " + symbol + " ")), area);
 }
 
@@ -23,7 +23,7 @@ void render_placeholder(tui::Frame& frame, tui::Rect area, const std::string& sy
 void render_chart(tui::Frame& frame, tui::Rect area, app::App& app) {
   const std::string* symbol = app.selected_symbol();
   if (symbol == nullptr) return;
-  const Theme& theme = app.theme;
+  const theme::Theme& theme = app.theme;
   const auto found = app.tickers.find(*symbol);
   if (found == app.tickers.end()) {
     const auto error = app.symbol_errors.find(*symbol);

@@ -26,7 +26,7 @@ void render_chart(tui::Frame& frame, tui::Rect area, app::App& app);
 // currency, the change against the previous close and, with `show_sma`, the averages that the
 // number of candles can fill.
 tui::Line chart_title(std::string_view symbol, const market::Quote& quote, std::size_t candles,
-                      bool show_sma, std::size_t fast, std::size_t slow, const Theme& theme,
+                      bool show_sma, std::size_t fast, std::size_t slow, const theme::Theme& theme,
                       std::optional<bool> flash);
 
 // The time in the local time zone formatted with the strftime pattern; empty when the time
@@ -83,7 +83,7 @@ struct CandlePlot {
 
 // The candles of `slots` (one per slot, left to right), coloured by direction.
 void render_price_candles(tui::Buffer& buf, const CandlePlot& plot,
-                          std::span<const market::Candle> slots, const Theme& theme);
+                          std::span<const market::Candle> slots, const theme::Theme& theme);
 
 // What the RSI panel needs of the chart: the RSI over all closes, where the visible candles
 // start, how many there are, the RSI's period and the width of the right margin.
@@ -95,6 +95,7 @@ struct RsiInput {
   int right_margin_pct = 0;
 };
 
-void render_rsi(tui::Frame& frame, tui::Rect area, const RsiInput& input, const Theme& theme);
+void render_rsi(tui::Frame& frame, tui::Rect area, const RsiInput& input,
+                const theme::Theme& theme);
 
 }  // namespace ui::chart

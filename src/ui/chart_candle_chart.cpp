@@ -36,7 +36,7 @@ int slot_width(int candle_area, std::size_t slots) {
 }
 
 void draw_prev_close(tui::Buffer& buf, const CandlePlot& plot, double prev_close,
-                     const Theme& theme) {
+                     const theme::Theme& theme) {
   const auto half = plot.half_row(prev_close);
   if (!half) return;
   const tui::Style style = tui::fg(theme.ref_line);

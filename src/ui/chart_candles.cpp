@@ -17,7 +17,7 @@ constexpr std::string_view kWickLower = "╷";
 // Up or down by open and close; a candle that did not move follows its close against the
 // previous slot's close, and the very first one is flat.
 tui::Color candle_color(const market::Candle& candle, const market::Candle* previous,
-                        const Theme& theme) {
+                        const theme::Theme& theme) {
   if (candle.open < candle.close) return theme.up;
   if (candle.close < candle.open) return theme.down;
   if (previous == nullptr) return theme.flat;
@@ -58,7 +58,7 @@ bool is_candle_body(std::string_view symbol) {
 }
 
 void render_price_candles(tui::Buffer& buf, const CandlePlot& plot,
-                          std::span<const market::Candle> slots, const Theme& theme) {
+                          std::span<const market::Candle> slots, const theme::Theme& theme) {
   const market::Candle* previous = nullptr;
   for (std::size_t k = 0; k < slots.size(); ++k) {
     const market::Candle& candle = slots[k];

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "config/resolved/resolved.hpp"
 #include "market/bounds.hpp"
 #include "market/domain.hpp"
 #include "market/series_memo.hpp"
-#include "resolved/resolved.hpp"
 #include "theme/theme.hpp"
 #include "tui/buffer.hpp"
 #include "tui/rect.hpp"
@@ -64,7 +64,7 @@ struct ChartContext {
   std::span<const market::Candle> visible;  // candles from `start` on
   indicators::SeriesMemo& series;           // every close, with its averages
   const config::ChartSettings& settings;
-  const Theme& theme;
+  const theme::Theme& theme;
   bool show_sma = false;
   std::optional<bool> flash;  // price flash direction (true: up)
 
@@ -73,9 +73,9 @@ struct ChartContext {
 
 // Colour of the last price against the previous close: `flat` without one, `down` below it,
 // else `up`.
-tui::Color price_color(const market::Quote& quote, const Theme& theme);
+tui::Color price_color(const market::Quote& quote, const theme::Theme& theme);
 // The last price while it flashes (true: up).
-tui::Style flash_style(bool up, const Theme& theme);
+tui::Style flash_style(bool up, const theme::Theme& theme);
 
 void render_line_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx);
 void render_candle_chart(tui::Buffer& buf, tui::Rect area, const ChartContext& ctx);

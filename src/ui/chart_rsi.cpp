@@ -14,7 +14,7 @@ constexpr double kOverbought = 70;
 constexpr double kOversold = 30;
 
 // Overbought reads as a warning (down), oversold as an opportunity (up).
-tui::Color rsi_color(double value, const Theme& theme) {
+tui::Color rsi_color(double value, const theme::Theme& theme) {
   if (value >= kOverbought) return theme.down;
   if (value <= kOversold) return theme.up;
   return theme.flat;
@@ -22,7 +22,8 @@ tui::Color rsi_color(double value, const Theme& theme) {
 
 }  // namespace
 
-void render_rsi(tui::Frame& frame, tui::Rect area, const RsiInput& input, const Theme& theme) {
+void render_rsi(tui::Frame& frame, tui::Rect area, const RsiInput& input,
+                const theme::Theme& theme) {
   const auto rsi = input.rsi;
   const std::string name = fmt::format(" RSI({}) ", input.period);
   if (rsi.empty() || !rsi.back()) {

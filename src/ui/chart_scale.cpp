@@ -88,12 +88,12 @@ double x_max(std::size_t count, int margin_pct) {
   return last * 100.0 / (100.0 - margin_pct);
 }
 
-tui::Color price_color(const market::Quote& quote, const Theme& theme) {
+tui::Color price_color(const market::Quote& quote, const theme::Theme& theme) {
   if (!quote.prev_close) return theme.flat;
   return *quote.prev_close > quote.price ? theme.down : theme.up;
 }
 
-tui::Style flash_style(bool up, const Theme& theme) {
+tui::Style flash_style(bool up, const theme::Theme& theme) {
   return tui::fg(up ? theme.up : theme.down).with(tui::Modifier::Bold | tui::Modifier::Reversed);
 }
 

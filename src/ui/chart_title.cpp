@@ -6,7 +6,7 @@
 namespace ui::chart {
 
 tui::Line chart_title(std::string_view symbol, const market::Quote& quote, std::size_t candles,
-                      bool show_sma, std::size_t fast, std::size_t slow, const Theme& theme,
+                      bool show_sma, std::size_t fast, std::size_t slow, const theme::Theme& theme,
                       std::optional<bool> flash) {
   tui::Line line;
   line.spans.reserve(6);

@@ -17,14 +17,16 @@ constexpr int kMaxWidth = 66;
 constexpr std::size_t kKeysColumn = 10;
 constexpr std::size_t kDescriptionColumn = 39;
 
-constexpr Entry heading(std::string_view text) { return {Kind::Heading, Action::Quit, {}, text}; }
-constexpr Entry bound(Action action) { return {Kind::Bound, action, {}, {}}; }
+constexpr Entry heading(std::string_view text) {
+  return {Kind::Heading, keymap::Action::Quit, {}, text};
+}
+constexpr Entry bound(keymap::Action action) { return {Kind::Bound, action, {}, {}}; }
 constexpr Entry fixed(std::string_view keys, std::string_view text) {
-  return {Kind::Fixed, Action::Quit, keys, text};
+  return {Kind::Fixed, keymap::Action::Quit, keys, text};
 }
 
-tui::BorderType border_type(const Theme& theme) {
-  return theme.borders == ::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;
+tui::BorderType border_type(const theme::Theme& theme) {
+  return theme.borders == theme::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;
 }
 
 }  // namespace
@@ -33,37 +35,37 @@ namespace {
 
 constexpr Entry kEntries[] = {
     heading("Global"),
-    bound(Action::Help),
-    bound(Action::Settings),
-    bound(Action::Refresh),
-    bound(Action::NextTheme),
-    bound(Action::PrevTheme),
-    bound(Action::NextView),
-    bound(Action::PrevView),
+    bound(keymap::Action::Help),
+    bound(keymap::Action::Settings),
+    bound(keymap::Action::Refresh),
+    bound(keymap::Action::NextTheme),
+    bound(keymap::Action::PrevTheme),
+    bound(keymap::Action::NextView),
+    bound(keymap::Action::PrevView),
     fixed("1-9", "jump to a view"),
-    bound(Action::Quit),
+    bound(keymap::Action::Quit),
     fixed("esc", "quit, close an overlay"),
     fixed("ctrl-c", "force quit"),
     heading("Navigate"),
-    bound(Action::Up),
-    bound(Action::Down),
-    bound(Action::Left),
-    bound(Action::Right),
-    bound(Action::PageUp),
-    bound(Action::PageDown),
-    bound(Action::Open),
-    bound(Action::Card),
+    bound(keymap::Action::Up),
+    bound(keymap::Action::Down),
+    bound(keymap::Action::Left),
+    bound(keymap::Action::Right),
+    bound(keymap::Action::PageUp),
+    bound(keymap::Action::PageDown),
+    bound(keymap::Action::Open),
+    bound(keymap::Action::Card),
     heading("News & Insider"),
-    bound(Action::CycleScope),
-    bound(Action::CycleLayout),
-    bound(Action::ScoreUp),
-    bound(Action::ScoreDown),
+    bound(keymap::Action::CycleScope),
+    bound(keymap::Action::CycleLayout),
+    bound(keymap::Action::ScoreUp),
+    bound(keymap::Action::ScoreDown),
     heading("Chart"),
-    bound(Action::ChartStyle),
-    bound(Action::ToggleSma),
-    bound(Action::ToggleRsi),
-    bound(Action::NextPreset),
-    bound(Action::PrevPreset),
+    bound(keymap::Action::ChartStyle),
+    bound(keymap::Action::ToggleSma),
+    bound(keymap::Action::ToggleRsi),
+    bound(keymap::Action::NextPreset),
+    bound(keymap::Action::PrevPreset),
     heading("Terminal"),
     fixed("ctrl-z", "suspend (fg resumes)"),
     fixed("ctrl-l", "redraw the whole screen"),
@@ -85,7 +87,7 @@ tui::Line help_line(std::string_view keys, std::string_view description, std::st
   };
 }
 
-std::vector<tui::Line> help_lines(const Keymap& keymap, tui::Color accent) {
+std::vector<tui::Line> help_lines(const keymap::Keymap& keymap, tui::Color accent) {
   std::vector<tui::Line> lines;
   lines.reserve(HELP.size() + 3);
   const tui::Style heading_style = tui::fg(accent).with(Modifier::Bold);
@@ -96,8 +98,9 @@ std::vector<tui::Line> help_lines(const Keymap& keymap, tui::Color accent) {
         lines.emplace_back(entry.text, heading_style);
         break;
       case Kind::Bound:
-        lines.push_back(help_line(keymap.action_labels(entry.action), action_help(entry.action),
-                                  action_name(entry.action)));
+        lines.push_back(help_line(keymap.action_labels(entry.action),
+                                  keymap::action_help(entry.action),
+                                  keymap::action_name(entry.action)));
         break;
       case Kind::Fixed:
         lines.push_back(help_line(entry.keys, entry.text, ""));

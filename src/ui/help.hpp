@@ -20,9 +20,9 @@ namespace ui::help {
 struct Entry {
   enum class Kind : std::uint8_t { Heading, Bound, Fixed };
   Kind kind;
-  Action action = Action::Quit;  // Bound only
-  std::string_view keys;         // Fixed only
-  std::string_view text;         // the heading, or a Fixed entry's description
+  keymap::Action action = keymap::Action::Quit;  // Bound only
+  std::string_view keys;                         // Fixed only
+  std::string_view text;                         // the heading, or a Fixed entry's description
 };
 
 // Every action once, in its section; the keys the application handles itself among them.
@@ -32,7 +32,7 @@ extern const std::span<const Entry> HELP;
 tui::Line help_line(std::string_view keys, std::string_view description, std::string_view note);
 
 // The window's lines for the current key map, headings in `accent`.
-std::vector<tui::Line> help_lines(const Keymap& keymap, tui::Color accent);
+std::vector<tui::Line> help_lines(const keymap::Keymap& keymap, tui::Color accent);
 
 // A window of at most `width` x `height` cells (each cut to the frame) centred in the frame.
 tui::Rect centred(tui::Rect frame, int width, int height);

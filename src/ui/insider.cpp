@@ -36,16 +36,16 @@ std::string empty_text(std::string_view symbol, std::uint8_t min_score) {
 
 const std::vector<Hint>& InsiderView::hints() const {
   static const std::vector<Hint> kHints{
-      {{Action::Quit}, {}, "quit"},
+      {{keymap::Action::Quit}, {}, "quit"},
       {{}, "1-9", "view"},
-      {{Action::Up, Action::Down}, {}, "article"},
-      {{Action::Left, Action::Right}, {}, "ticker"},
-      {{Action::Open}, {}, "open"},
-      {{Action::Card}, {}, "card"},
-      {{Action::ScoreUp, Action::ScoreDown}, {}, "size"},
-      {{Action::Refresh}, {}, "refresh"},
-      {{Action::Settings}, {}, "settings"},
-      {{Action::Help}, {}, "help"},
+      {{keymap::Action::Up, keymap::Action::Down}, {}, "article"},
+      {{keymap::Action::Left, keymap::Action::Right}, {}, "ticker"},
+      {{keymap::Action::Open}, {}, "open"},
+      {{keymap::Action::Card}, {}, "card"},
+      {{keymap::Action::ScoreUp, keymap::Action::ScoreDown}, {}, "size"},
+      {{keymap::Action::Refresh}, {}, "refresh"},
+      {{keymap::Action::Settings}, {}, "settings"},
+      {{keymap::Action::Help}, {}, "help"},
   };
   return kHints;
 }

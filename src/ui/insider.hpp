@@ -30,7 +30,7 @@ namespace insider {
 // The two summary lines over the list from the feed's payload, or " 30d summary unavailable"
 // when the feed carries no insider summary.
 std::vector<tui::Line> summary_lines(const std::optional<ostrel::FeedPayload>& payload,
-                                     const Theme& theme);
+                                     const theme::Theme& theme);
 
 // "positive" or "negative" from the filing's side or, without one, from words in its title;
 // else the sentiment of its impact on `symbol`, if any.
@@ -39,8 +39,8 @@ std::optional<std::string> direction(const ostrel::Article& article, std::string
 // One filing: age, score, direction, ownership (D/I), plan (p), value, title in the
 // direction's colour.
 tui::Row filing_row(const ostrel::Article& article, std::string_view symbol,
-                    std::chrono::system_clock::time_point now, const Theme& theme, bool unseen,
-                    std::size_t title_width);
+                    std::chrono::system_clock::time_point now, const theme::Theme& theme,
+                    bool unseen, std::size_t title_width);
 
 // Room left for titles in a list area of `width` columns.
 std::size_t title_width(int width);

@@ -49,7 +49,7 @@ std::optional<std::string> direction_from_title(const std::string& title) {
   return std::nullopt;
 }
 
-tui::Style title_style(const std::optional<std::string>& word, const Theme& theme) {
+tui::Style title_style(const std::optional<std::string>& word, const theme::Theme& theme) {
   if (word == "positive") return tui::fg(theme.pos);
   if (word == "negative") return tui::fg(theme.neg);
   return {};
@@ -64,7 +64,7 @@ std::string_view ownership_mark(const std::optional<std::string>& form) {
 }  // namespace
 
 std::vector<tui::Line> summary_lines(const std::optional<ostrel::FeedPayload>& payload,
-                                     const Theme& theme) {
+                                     const theme::Theme& theme) {
   const auto* summary = payload ? std::get_if<ostrel::InsiderSummary>(&*payload) : nullptr;
   if (!summary) return {tui::Line(" 30d summary unavailable", kDim)};
   tui::Line counts{
@@ -93,8 +93,8 @@ std::optional<std::string> direction(const ostrel::Article& article, std::string
 }
 
 tui::Row filing_row(const ostrel::Article& article, std::string_view symbol,
-                    std::chrono::system_clock::time_point now, const Theme& theme, bool unseen,
-                    std::size_t title_width) {
+                    std::chrono::system_clock::time_point now, const theme::Theme& theme,
+                    bool unseen, std::size_t title_width) {
   const auto word = direction(article, symbol);
   const auto& score = article.enrichment.relevance_score;
   const auto* insider = article.insider ? &*article.insider : nullptr;

@@ -45,7 +45,7 @@ bool render_gate(tui::Frame& frame, tui::Rect area, const tui::Block& panel, con
 std::string_view category_label(const std::optional<std::string>& category);
 
 // 8 to 10 stand out, 6 and 7 are plain, everything else (absent included) recedes.
-tui::Style score_style(std::optional<std::int64_t> score, const Theme& theme);
+tui::Style score_style(std::optional<std::int64_t> score, const theme::Theme& theme);
 
 // Widths of the article list's columns in order: age, score, [novelty], tickers and reprints
 // (multi-symbol scopes) or sentiment, category, and the title taking the rest (at least 20).
@@ -57,7 +57,7 @@ int fixed_columns_width(const std::vector<tui::Constraint>& widths);
 struct RowContext {
   std::string_view symbol;  // the selected watchlist symbol
   std::size_t title_width = 0;
-  const Theme& theme;
+  const theme::Theme& theme;
   Clock::time_point now;
   bool multi_symbol = false;  // tickers and reprints instead of the sentiment
   bool novelty = false;       // the stacked layout's novelty column
@@ -70,11 +70,11 @@ std::vector<tui::Row> article_rows(const std::vector<ostrel::Article>& articles,
                                    const std::string& key);
 
 // The title cut to `width` characters, after an accent "● " when the article is unseen.
-tui::Line title_cell(std::string_view title, tui::Style style, bool unseen, const Theme& theme,
-                     std::size_t width);
+tui::Line title_cell(std::string_view title, tui::Style style, bool unseen,
+                     const theme::Theme& theme, std::size_t width);
 
 // "▲" for exactly "positive", "▼" for exactly "negative", "·" for any other word, " " for none.
-tui::Line sentiment_cell(const std::optional<std::string>& sentiment, const Theme& theme);
+tui::Line sentiment_cell(const std::optional<std::string>& sentiment, const theme::Theme& theme);
 
 // Published less than 15 minutes before `now` (or in the future).
 bool is_fresh(const ostrel::Article& article, Clock::time_point now);
@@ -85,21 +85,21 @@ std::vector<std::string> meta_line(const ostrel::Article& article, std::string_v
                                    Clock::time_point now = Clock::now());
 
 // A two-span line: the label in bold accent, the rest dim.
-tui::Line hint_title(std::string_view label, std::string_view rest, const Theme& theme);
+tui::Line hint_title(std::string_view label, std::string_view rest, const theme::Theme& theme);
 
 // The list's bottom hint, by precedence: the plan's archive limit, the paging error, a request
 // on its way, older pages to load (accent while the last row is selected).
 std::optional<tui::Line> feed_bottom_hint(bool limit_reached,
                                           const std::optional<std::string>& paging_error,
                                           bool more_pages, bool loading, bool on_last_row,
-                                          const Theme& theme);
+                                          const theme::Theme& theme);
 
 // A block bordered on all sides in the theme's line set and the given border style.
-tui::Block bordered_block(const Theme& theme, tui::Style border_style);
+tui::Block bordered_block(const theme::Theme& theme, tui::Style border_style);
 
 // The Insider view's detail pane: title, facts and summary of the article, or an empty block.
 void render_detail(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
-                   std::string_view symbol, const Theme& theme);
+                   std::string_view symbol, const theme::Theme& theme);
 
 // The "{label}" of panel titles and empty texts: the symbol, "market" or "trending".
 std::string scope_label(const app::App& app);

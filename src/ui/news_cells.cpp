@@ -54,7 +54,7 @@ std::string_view category_label(const std::optional<std::string>& category) {
   return {};
 }
 
-tui::Style score_style(std::optional<std::int64_t> score, const Theme& theme) {
+tui::Style score_style(std::optional<std::int64_t> score, const theme::Theme& theme) {
   const std::int64_t s = score.value_or(0);
   if (s >= 8 && s <= 10) return tui::fg(theme.score_high).with(Modifier::Bold);
   if (s == 6 || s == 7) return {};
@@ -83,14 +83,14 @@ int fixed_columns_width(const std::vector<Constraint>& widths) {
   return sum;
 }
 
-tui::Line title_cell(std::string_view title, tui::Style style, bool unseen, const Theme& theme,
-                     std::size_t width) {
+tui::Line title_cell(std::string_view title, tui::Style style, bool unseen,
+                     const theme::Theme& theme, std::size_t width) {
   if (!unseen) return tui::Line(ellipsize(title, width), style);
   return tui::Line{tui::Span("● ", tui::fg(theme.accent)),
                    tui::Span(ellipsize(title, width < 2 ? 0 : width - 2), style)};
 }
 
-tui::Line sentiment_cell(const std::optional<std::string>& sentiment, const Theme& theme) {
+tui::Line sentiment_cell(const std::optional<std::string>& sentiment, const theme::Theme& theme) {
   if (!sentiment) return tui::Line(" ");
   if (*sentiment == "positive") return tui::Line("▲", tui::fg(theme.pos));
   if (*sentiment == "negative") return tui::Line("▼", tui::fg(theme.neg));

@@ -31,11 +31,11 @@ void add_insider_facts(const ostrel::InsiderEvent& insider, std::vector<std::str
 
 }  // namespace
 
-tui::Block bordered_block(const Theme& theme, tui::Style border_style) {
+tui::Block bordered_block(const theme::Theme& theme, tui::Style border_style) {
   return tui::Block()
       .borders(tui::Borders::All)
-      .border_type(theme.borders == ::Borders::Plain ? tui::BorderType::Plain
-                                                     : tui::BorderType::Rounded)
+      .border_type(theme.borders == theme::Borders::Plain ? tui::BorderType::Plain
+                                                          : tui::BorderType::Rounded)
       .border_style(border_style);
 }
 
@@ -78,7 +78,7 @@ std::vector<std::string> meta_line(const ostrel::Article& article, std::string_v
 }
 
 void render_detail(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
-                   std::string_view symbol, const Theme& theme) {
+                   std::string_view symbol, const theme::Theme& theme) {
   tui::Block block = bordered_block(theme, tui::fg(theme.border))
                          .title_bottom(hint_title(" article ", "· ⏎ open · v card ", theme));
   if (!article) {

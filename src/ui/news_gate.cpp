@@ -26,7 +26,7 @@ tui::Text no_key_text() {
   };
 }
 
-tui::Text error_text(const std::string& message, const Theme& theme) {
+tui::Text error_text(const std::string& message, const theme::Theme& theme) {
   return tui::Text{
       tui::Line(""),
       tui::Line("  " + message, tui::fg(theme.error)),
@@ -83,7 +83,7 @@ void render_message(tui::Frame& frame, tui::Rect area, const tui::Block& panel, 
   frame.render(tui::Paragraph(tui::Text(tui::Line(std::move(text), kDim))).block(panel), area);
 }
 
-tui::Line hint_title(std::string_view label, std::string_view rest, const Theme& theme) {
+tui::Line hint_title(std::string_view label, std::string_view rest, const theme::Theme& theme) {
   return tui::Line{tui::Span(label, tui::fg(theme.accent).with(tui::Modifier::Bold)),
                    tui::Span(rest, kDim)};
 }
@@ -91,7 +91,7 @@ tui::Line hint_title(std::string_view label, std::string_view rest, const Theme&
 std::optional<tui::Line> feed_bottom_hint(bool limit_reached,
                                           const std::optional<std::string>& paging_error,
                                           bool more_pages, bool loading, bool on_last_row,
-                                          const Theme& theme) {
+                                          const theme::Theme& theme) {
   if (limit_reached) {
     return tui::Line(fmt::format(" plan archive limit · upgrade: {}/pricing ", ostrel::SITE_HOST),
                      tui::fg(theme.warn));

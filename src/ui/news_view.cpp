@@ -21,7 +21,7 @@ using tui::Span;
 constexpr tui::Style kDim = tui::modifier(tui::Modifier::Dim);
 constexpr int kSideDetailMinWidth = 90;
 
-tui::Line sentiment_header(const ostrel::SentimentSummary& s, const Theme& theme) {
+tui::Line sentiment_header(const ostrel::SentimentSummary& s, const theme::Theme& theme) {
   return tui::Line{
       Span(fmt::format(" {}d sentiment  ", s.days), kDim),
       Span(fmt::format("▲ {} bullish", s.bullish), tui::fg(theme.pos)),
@@ -77,16 +77,16 @@ BodyAreas split_body(tui::Rect body, config::NewsLayout layout) {
 
 const std::vector<Hint>& NewsView::hints() const {
   static const std::vector<Hint> kHints{
-      {{Action::Quit}, {}, "quit"},
-      {{Action::Up, Action::Down}, {}, "article"},
-      {{Action::Left, Action::Right}, {}, "ticker"},
-      {{Action::Open}, {}, "open"},
-      {{Action::Card}, {}, "card"},
-      {{Action::CycleLayout}, {}, "layout"},
-      {{Action::CycleScope}, {}, "scope"},
-      {{Action::ScoreUp, Action::ScoreDown}, {}, "score"},
-      {{Action::Refresh}, {}, "refresh"},
-      {{Action::Help}, {}, "help"},
+      {{keymap::Action::Quit}, {}, "quit"},
+      {{keymap::Action::Up, keymap::Action::Down}, {}, "article"},
+      {{keymap::Action::Left, keymap::Action::Right}, {}, "ticker"},
+      {{keymap::Action::Open}, {}, "open"},
+      {{keymap::Action::Card}, {}, "card"},
+      {{keymap::Action::CycleLayout}, {}, "layout"},
+      {{keymap::Action::CycleScope}, {}, "scope"},
+      {{keymap::Action::ScoreUp, keymap::Action::ScoreDown}, {}, "score"},
+      {{keymap::Action::Refresh}, {}, "refresh"},
+      {{keymap::Action::Help}, {}, "help"},
   };
   return kHints;
 }

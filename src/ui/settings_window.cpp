@@ -85,7 +85,7 @@ RowText row_text(const app::SettingsState& state, const SettingsRow& row, bool e
   return {};
 }
 
-void add_welcome(std::vector<tui::Line>& lines, const Theme& theme) {
+void add_welcome(std::vector<tui::Line>& lines, const theme::Theme& theme) {
   lines.emplace_back(" Welcome to ostrel-tui.", tui::modifier(Modifier::Bold));
   lines.emplace_back(" Prices work out of the box via Yahoo, no key needed.");
   lines.emplace_back(" The News and Insider views use the Ostrel API: get a free key at");
@@ -94,8 +94,9 @@ void add_welcome(std::vector<tui::Line>& lines, const Theme& theme) {
   lines.emplace_back("");
 }
 
-void add_rows(std::vector<tui::Line>& lines, const app::SettingsState& state, const Theme& theme) {
-  const auto& rows = settings_rows::ROWS;
+void add_rows(std::vector<tui::Line>& lines, const app::SettingsState& state,
+              const theme::Theme& theme) {
+  const auto& rows = app::settings_rows::ROWS;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const bool selected = i == state.selected;
     const tui::Span marker(selected ? "▶ " : "  ");
@@ -154,7 +155,7 @@ void add_footer(std::vector<tui::Line>& lines, const app::App& app, std::vector<
 }  // namespace
 
 tui::Rect window_area(tui::Rect frame, bool welcome, int extra_lines) {
-  const int rows = static_cast<int>(settings_rows::ROWS.size()) + extra_lines;
+  const int rows = static_cast<int>(app::settings_rows::ROWS.size()) + extra_lines;
   const int width = std::max(0, std::min(frame.width - 2, MAX_WIDTH));
   const int height = std::max(0, std::min(frame.height - 2, rows + (welcome ? 15 : 10)));
   return tui::Rect{frame.x + (frame.width - width) / 2, frame.y + (frame.height - height) / 2,
@@ -191,8 +192,8 @@ void render(tui::Frame& frame, const app::App& app) {
   add_rows(lines, app.settings, app.theme);
   add_footer(lines, app, std::move(status));
 
-  const auto line_set =
-      app.theme.borders == ::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;
+  const auto line_set = app.theme.borders == theme::Borders::Plain ? tui::BorderType::Plain
+                                                                   : tui::BorderType::Rounded;
   const auto block = tui::Block()
                          .borders(tui::Borders::All)
                          .border_type(line_set)

@@ -11,15 +11,17 @@ using tui::Constraint;
 
 const std::vector<Hint>& SplitView::hints() const {
   static const std::vector<Hint> hints{
-      {{Action::Quit}, "", "quit"},
+      {{keymap::Action::Quit}, "", "quit"},
       {{}, "tab/1-9", "view"},
-      {{Action::Up, Action::Down}, "", "select"},
-      {{Action::CycleScope}, "", "scope"},
-      {{Action::ChartStyle, Action::ToggleSma, Action::ToggleRsi}, "", "chart"},
-      {{Action::NextPreset}, "", "interval"},
-      {{Action::Refresh}, "", "refresh"},
-      {{Action::Settings}, "", "settings"},
-      {{Action::Help}, "", "help"},
+      {{keymap::Action::Up, keymap::Action::Down}, "", "select"},
+      {{keymap::Action::CycleScope}, "", "scope"},
+      {{keymap::Action::ChartStyle, keymap::Action::ToggleSma, keymap::Action::ToggleRsi},
+       "",
+       "chart"},
+      {{keymap::Action::NextPreset}, "", "interval"},
+      {{keymap::Action::Refresh}, "", "refresh"},
+      {{keymap::Action::Settings}, "", "settings"},
+      {{keymap::Action::Help}, "", "help"},
   };
   return hints;
 }

@@ -121,7 +121,7 @@ struct Cells {
 
 Cells data_cells(const app::App& app, const std::string& symbol, const market::TickerData& data,
                  std::size_t spark_width) {
-  const Theme& theme = app.theme;
+  const theme::Theme& theme = app.theme;
   const double price = data.quote.price;
   const auto prev = data.quote.prev_close;
   Cells cells;

@@ -37,7 +37,7 @@ std::string clock_text(std::chrono::system_clock::time_point when) {
 }
 
 tui::Line header_line(const app::App& app) {
-  const Theme& theme = app.theme;
+  const theme::Theme& theme = app.theme;
   tui::Line line;
   line.spans.reserve(VIEWS.size() + 5);
   line.spans.emplace_back(" ostrel-tui ", tui::fg(theme.accent).with(Modifier::Bold));
@@ -76,13 +76,13 @@ tui::Line footer(const app::App& app) {
 // The Table view's hints, which every view without a list of its own shows.
 const std::vector<Hint>& default_hints() {
   static const std::vector<Hint> hints{
-      {{Action::Quit}, "", "quit"},
+      {{keymap::Action::Quit}, "", "quit"},
       {{}, "tab/1-9", "view"},
-      {{Action::Up, Action::Down}, "", "select"},
-      {{Action::NextPreset}, "", "interval"},
-      {{Action::Refresh}, "", "refresh"},
-      {{Action::Settings}, "", "settings"},
-      {{Action::Help}, "", "help"},
+      {{keymap::Action::Up, keymap::Action::Down}, "", "select"},
+      {{keymap::Action::NextPreset}, "", "interval"},
+      {{keymap::Action::Refresh}, "", "refresh"},
+      {{keymap::Action::Settings}, "", "settings"},
+      {{keymap::Action::Help}, "", "help"},
   };
   return hints;
 }
@@ -91,7 +91,7 @@ const std::vector<Hint>& default_hints() {
 
 const std::vector<Hint>& View::hints() const { return default_hints(); }
 
-std::string footer_line(std::span<const Hint> hints, const Keymap& keymap) {
+std::string footer_line(std::span<const Hint> hints, const keymap::Keymap& keymap) {
   std::string out;
   for (const Hint& hint : hints) {
     out += out.empty() ? " " : " · ";

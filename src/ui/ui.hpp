@@ -19,7 +19,7 @@ namespace ui {
 
 // One footer hint: the keys of `actions` (or the fixed `keys` when there are none) and a label.
 struct Hint {
-  std::vector<Action> actions;
+  std::vector<keymap::Action> actions;
   std::string_view keys;
   std::string_view label;
 };
@@ -51,7 +51,7 @@ inline const View& view(views::ViewId id) { return *VIEWS[static_cast<std::size_
 void draw(tui::Frame& frame, app::App& app);
 
 // " {keys} {label} · {keys} {label} ..." for a hint list.
-std::string footer_line(std::span<const Hint> hints, const Keymap& keymap);
+std::string footer_line(std::span<const Hint> hints, const keymap::Keymap& keymap);
 
 // The text cut to `max` characters (Unicode scalar values) with "…" as the last one; unchanged
 // when max is 0 or the text is short enough.

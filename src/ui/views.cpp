@@ -24,16 +24,16 @@ class ChartView : public View {
   constexpr ChartView() : View(views::ViewId::Chart) {}
   const std::vector<Hint>& hints() const override {
     static const std::vector<Hint> hints{
-        {{Action::Quit}, "", "quit"},
+        {{keymap::Action::Quit}, "", "quit"},
         {{}, "tab/1-9", "view"},
-        {{Action::Up, Action::Down}, "", "select"},
-        {{Action::ChartStyle}, "", "style"},
-        {{Action::ToggleSma}, "", "sma"},
-        {{Action::ToggleRsi}, "", "rsi"},
-        {{Action::NextPreset}, "", "interval"},
-        {{Action::Refresh}, "", "refresh"},
-        {{Action::Settings}, "", "settings"},
-        {{Action::Help}, "", "help"},
+        {{keymap::Action::Up, keymap::Action::Down}, "", "select"},
+        {{keymap::Action::ChartStyle}, "", "style"},
+        {{keymap::Action::ToggleSma}, "", "sma"},
+        {{keymap::Action::ToggleRsi}, "", "rsi"},
+        {{keymap::Action::NextPreset}, "", "interval"},
+        {{keymap::Action::Refresh}, "", "refresh"},
+        {{keymap::Action::Settings}, "", "settings"},
+        {{keymap::Action::Help}, "", "help"},
     };
     return hints;
   }

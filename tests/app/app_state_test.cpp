@@ -13,7 +13,7 @@ using market::Range;
 using testing_support::TestApp;
 using testing_support::TestAppOptions;
 
-void press(TestApp& t, Action action) {
+void press(TestApp& t, keymap::Action action) {
   t.app->handle_key(testing_support::key_for(t.app->keymap, action));
 }
 
@@ -58,18 +58,21 @@ TEST(Presets, StepThroughTheListAndTellThePoller) {
   struct Case {
     const char* name;
     Period current;
-    Action action;
+    keymap::Action action;
     Period expected;
   };
   const Case cases[] = {
-      {"next", list[0], Action::NextPreset, list[1]},
-      {"next wraps", list[2], Action::NextPreset, list[0]},
-      {"prev wraps", list[0], Action::PrevPreset, list[2]},
+      {"next", list[0], keymap::Action::NextPreset, list[1]},
+      {"next wraps", list[2], keymap::Action::NextPreset, list[0]},
+      {"prev wraps", list[0], keymap::Action::PrevPreset, list[2]},
       {"next off the list takes the first",
        {Range::Mo3, Interval::M1},
-       Action::NextPreset,
+       keymap::Action::NextPreset,
        list[0]},
-      {"prev off the list takes the last", {Range::Mo3, Interval::M1}, Action::PrevPreset, list[2]},
+      {"prev off the list takes the last",
+       {Range::Mo3, Interval::M1},
+       keymap::Action::PrevPreset,
+       list[2]},
   };
   for (const auto& c : cases) {
     TestApp t([&] {
@@ -93,19 +96,19 @@ TEST(Themes, StepKeepsBordersAndTheFilesOverrides) {
     TestAppOptions o;
     o.adjust = [](app::AppSetup& in) {
       in.config.theme = std::map<std::string, std::string>{{"up", "#010203"}};
-      in.resolved.theme.borders = Borders::Plain;
+      in.resolved.theme.borders = theme::Borders::Plain;
     };
     return o;
   }());
-  press(t, Action::NextTheme);
-  EXPECT_EQ(t.app->theme_name, presets::step_preset("default", 1));
-  EXPECT_EQ(t.app->theme.borders, Borders::Plain);
+  press(t, keymap::Action::NextTheme);
+  EXPECT_EQ(t.app->theme_name, theme::presets::step_preset("default", 1));
+  EXPECT_EQ(t.app->theme.borders, theme::Borders::Plain);
   EXPECT_EQ(t.app->theme.up, tui::Color::rgb(1, 2, 3));
-  EXPECT_EQ(t.app->theme.down, presets::entry(t.app->theme_name)->theme.down);
+  EXPECT_EQ(t.app->theme.down, theme::presets::entry(t.app->theme_name)->theme.down);
 
-  press(t, Action::PrevTheme);
-  press(t, Action::PrevTheme);
-  EXPECT_EQ(t.app->theme_name, presets::ALL.back().name);
+  press(t, keymap::Action::PrevTheme);
+  press(t, keymap::Action::PrevTheme);
+  EXPECT_EQ(t.app->theme_name, theme::presets::ALL.back().name);
 
   t.app->set_theme("  NORD ");
   EXPECT_EQ(t.app->theme_name, "nord") << "the canonical name";

@@ -37,7 +37,7 @@ Cmds step(TestApp& t) {
   return t.sent();
 }
 
-void press(TestApp& t, Action action) {
+void press(TestApp& t, keymap::Action action) {
   t.app->handle_key(testing_support::key_for(t.app->keymap, action));
 }
 
@@ -120,12 +120,12 @@ TEST(AutomaticRequest, FailedFeedWaitsForRefresh) {
   EXPECT_TRUE(t.app->in_flight.empty());
   EXPECT_EQ(step(t), Cmds{});
 
-  press(t, Action::NextView);  // News shows the same feed
-  press(t, Action::NextView);  // Table shows none
-  press(t, Action::PrevView);
+  press(t, keymap::Action::NextView);  // News shows the same feed
+  press(t, keymap::Action::NextView);  // Table shows none
+  press(t, keymap::Action::PrevView);
   EXPECT_EQ(step(t), Cmds{}) << "switching away and back does not retry";
 
-  press(t, Action::Refresh);
+  press(t, keymap::Action::Refresh);
   EXPECT_TRUE(t.woken()) << "refresh also polls the prices";
   EXPECT_FALSE(t.app->feed_errors.contains("AAPL"));
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
@@ -161,7 +161,7 @@ TEST(MinScore, RaisingItResetsTheSelectionAndReloadsOnce) {
   t.app->article = 2;
   t.app->detail_scroll = 3;
 
-  press(t, Action::ScoreUp);
+  press(t, keymap::Action::ScoreUp);
   EXPECT_EQ(t.app->news_min_score, 6);
   EXPECT_EQ(t.app->article, 0u);
   EXPECT_EQ(t.app->detail_scroll, 0u);
@@ -173,22 +173,22 @@ TEST(MinScore, StaysWithinOneToTen) {
   TestApp t;
   t.app->news_min_score = 10;
   t.app->article = 2;
-  press(t, Action::ScoreUp);
+  press(t, keymap::Action::ScoreUp);
   EXPECT_EQ(t.app->news_min_score, 10);
   EXPECT_EQ(t.app->article, 2u) << "no change, no reset";
   t.app->news_min_score = 1;
-  press(t, Action::ScoreDown);
+  press(t, keymap::Action::ScoreDown);
   EXPECT_EQ(t.app->news_min_score, 1);
 }
 
 TEST(MinScore, InsiderViewAdjustsTheInsiderScore) {
   TestApp t;
   t.app->view = views::ViewId::Insider;
-  press(t, Action::ScoreDown);
+  press(t, keymap::Action::ScoreDown);
   EXPECT_EQ(t.app->insider_min_score, 3);
   EXPECT_EQ(t.app->news_min_score, 7);
   t.app->view = views::ViewId::Table;
-  press(t, Action::ScoreDown);
+  press(t, keymap::Action::ScoreDown);
   EXPECT_EQ(t.app->insider_min_score, 3) << "a view without feed ignores score keys";
   EXPECT_EQ(t.app->news_min_score, 7);
 }
@@ -198,7 +198,7 @@ TEST(MinScore, TrendingIgnoresTheMinimum) {
   t.app->scope = config::NewsScope::Trending;
   EXPECT_EQ(step(t), Cmds{Trending{}});
   t.deliver(feed_page("~trending", {"a"}));
-  press(t, Action::ScoreUp);
+  press(t, keymap::Action::ScoreUp);
   EXPECT_EQ(t.app->news_min_score, 8);
   EXPECT_EQ(step(t), Cmds{});
 }
@@ -210,7 +210,7 @@ TEST(Seen, FirstPageIsSeenAndARefreshMarksOnlyTheNewArticles) {
   t.deliver(feed_page("AAPL", {"a", "b", "c"}, std::nullopt, 7));
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{});
 
-  press(t, Action::Refresh);
+  press(t, keymap::Action::Refresh);
   EXPECT_FALSE(t.app->feeds.contains("AAPL"));
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
   t.deliver(feed_page("AAPL", {"x", "y", "a", "b", "c"}, std::nullopt, 7));
@@ -218,7 +218,7 @@ TEST(Seen, FirstPageIsSeenAndARefreshMarksOnlyTheNewArticles) {
 
   t.app->mark_selected_seen();  // a frame with row 0 selected
   EXPECT_EQ(unseen(t, "AAPL"), (std::vector<std::string>{"y"}));
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   t.app->mark_selected_seen();
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{});
 }
@@ -249,10 +249,10 @@ TEST(Paging, DownAtTheEndAsksForTheNextPageOnce) {
   t.app->view = views::ViewId::News;
   step(t);
   t.deliver(feed_page("AAPL", {"a", "b"}, "c1", 7));
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), Cmds{}) << "not at the end yet";
-  press(t, Action::Down);
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{News{"AAPL", "c1", 7}})) << "one request while in flight";
   EXPECT_EQ(step(t), Cmds{});
 
@@ -261,9 +261,9 @@ TEST(Paging, DownAtTheEndAsksForTheNextPageOnce) {
   ASSERT_EQ(bundle.articles.size(), 4u);
   EXPECT_EQ(bundle.articles[3].original.uid, "d");
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{}) << "paged articles are not new";
-  press(t, Action::Down);
-  press(t, Action::Down);
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
+  press(t, keymap::Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.app->article, 3u);
   EXPECT_EQ(t.sent(), Cmds{}) << "no cursor left";
 }
@@ -273,12 +273,12 @@ TEST(Paging, MarketAndInsiderPages) {
   t.app->view = views::ViewId::News;
   t.app->scope = config::NewsScope::Market;
   t.deliver(feed_page("*", {"a"}, "m1", 7));
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{News{std::nullopt, "m1", 7}}));
 
   t.app->view = views::ViewId::Insider;
   t.deliver(feed_page("ins:AAPL", {"f"}, "i1", 4));
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{Insider{"AAPL", "i1", 4}}));
 }
 
@@ -286,7 +286,7 @@ TEST(Paging, SplitViewNeverPages) {
   TestApp t;
   t.deliver(feed_page("AAPL", {"a"}, "c1", 7));
   t.app->selected = 2;
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), Cmds{});
 }
 
@@ -294,20 +294,20 @@ TEST(Paging, ErrorsWithAndWithoutTheLimit) {
   TestApp t;
   t.app->view = views::ViewId::News;
   t.deliver(feed_page("AAPL", {"a"}, "c1", 7));
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   t.sent();
   t.deliver(poller::MoreError{"AAPL", "HTTP 502", false});
   EXPECT_EQ(t.app->feeds.at("AAPL").more_error, "HTTP 502");
   EXPECT_EQ(t.app->feeds.at("AAPL").cursor, "c1");
   EXPECT_FALSE(t.app->feed_errors.contains("AAPL"));
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{News{"AAPL", "c1", 7}})) << "retried by the next down";
 
   t.deliver(poller::MoreError{"AAPL", "archive limit of your plan", true});
   const auto& bundle = t.app->feeds.at("AAPL");
   EXPECT_TRUE(bundle.limit_reached);
   EXPECT_EQ(bundle.cursor, std::nullopt);
-  press(t, Action::Down);
+  press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), Cmds{});
 
   t.deliver(feed_page("AAPL", {"z"}, "c9", 7, true));
@@ -318,8 +318,8 @@ TEST(Paging, PageAfterARefreshBecomesTheFirstPage) {
   TestApp t;
   t.app->view = views::ViewId::News;
   t.deliver(feed_page("AAPL", {"a"}, "c1", 7));
-  press(t, Action::Down);
-  press(t, Action::Refresh);
+  press(t, keymap::Action::Down);
+  press(t, keymap::Action::Refresh);
   t.sent();
   t.advance(10s);
   t.deliver(feed_page("AAPL", {"p", "q"}, "c2", 7, true));
@@ -344,11 +344,11 @@ TEST(AppendPage, DropsKnownUidsOnly) {
 TEST(Scope, EachScopeKeepsItsOwnBundle) {
   TestApp t;
   t.deliver(feed_page("AAPL", {"a"}, std::nullopt, 7));
-  press(t, Action::CycleScope);
+  press(t, keymap::Action::CycleScope);
   EXPECT_EQ(t.app->news_cache_key(), "*");
   EXPECT_EQ(step(t), (Cmds{News{std::nullopt, std::nullopt, 7}}));
-  press(t, Action::CycleScope);
-  press(t, Action::CycleScope);
+  press(t, keymap::Action::CycleScope);
+  press(t, keymap::Action::CycleScope);
   EXPECT_EQ(t.app->news_cache_key(), "AAPL");
   EXPECT_EQ(step(t), Cmds{}) << "the ticker bundle is still there";
 }

@@ -48,7 +48,7 @@ Snapshot snapshot(const app::App& a, bool running) {
           a.scope,       a.layout,    a.settings.open, running};
 }
 
-using Press = std::variant<Action, tui::KeyEvent>;
+using Press = std::variant<keymap::Action, tui::KeyEvent>;
 
 struct KeyCase {
   const char* name;
@@ -104,51 +104,55 @@ const KeyCase kCases[] = {
      nullptr},
     {"next_view wraps from Insider to Split",
      [](TestApp& t) { view(t, views::ViewId::Insider); },
-     {Action::NextView},
+     {keymap::Action::NextView},
      [](Snapshot& s) { s.view = views::ViewId::Split; }},
     {"prev_view wraps from Split to Insider",
      nullptr,
-     {Action::PrevView},
+     {keymap::Action::PrevView},
      [](Snapshot& s) { s.view = views::ViewId::Insider; }},
     {"Esc in the main mode quits",
      nullptr,
      {named_key(Kind::Esc)},
      [](Snapshot& s) { s.running = false; }},
-    {"quit quits", nullptr, {Action::Quit}, [](Snapshot& s) { s.running = false; }},
+    {"quit quits", nullptr, {keymap::Action::Quit}, [](Snapshot& s) { s.running = false; }},
     {"Esc closes help, scroll back to 0",
      nullptr,
-     {Action::Help, Action::PageDown, named_key(Kind::Esc)},
+     {keymap::Action::Help, keymap::Action::PageDown, named_key(Kind::Esc)},
      nullptr},
     {"a second Esc quits",
      nullptr,
-     {Action::Help, named_key(Kind::Esc), named_key(Kind::Esc)},
+     {keymap::Action::Help, named_key(Kind::Esc), named_key(Kind::Esc)},
      [](Snapshot& s) { s.running = false; }},
     {"help scrolls and saturates at 0",
      nullptr,
-     {Action::Help, Action::PageDown, Action::Down, Action::Up, Action::Up},
+     {keymap::Action::Help, keymap::Action::PageDown, keymap::Action::Down, keymap::Action::Up,
+      keymap::Action::Up},
      [](Snapshot& s) {
        s.help_open = true;
        s.help_scroll = 9;
      }},
     {"help below 0 stays at 0",
      nullptr,
-     {Action::Help, Action::PageUp},
+     {keymap::Action::Help, keymap::Action::PageUp},
      [](Snapshot& s) { s.help_open = true; }},
     {"help ignores view switching",
      nullptr,
-     {Action::Help, Action::NextView, char_key(U'3')},
+     {keymap::Action::Help, keymap::Action::NextView, char_key(U'3')},
      [](Snapshot& s) { s.help_open = true; }},
-    {"help's own key closes it", nullptr, {Action::Help, Action::Down, Action::Help}, nullptr},
+    {"help's own key closes it",
+     nullptr,
+     {keymap::Action::Help, keymap::Action::Down, keymap::Action::Help},
+     nullptr},
     {"quit from help quits",
      nullptr,
-     {Action::Help, Action::Quit},
+     {keymap::Action::Help, keymap::Action::Quit},
      [](Snapshot& s) {
        s.help_open = true;
        s.running = false;
      }},
     {"Ctrl+C quits from help",
      nullptr,
-     {Action::Help, char_key(U'c', tui::KeyModifiers::Ctrl)},
+     {keymap::Action::Help, char_key(U'c', tui::KeyModifiers::Ctrl)},
      [](Snapshot& s) {
        s.help_open = true;
        s.running = false;
@@ -163,14 +167,14 @@ const KeyCase kCases[] = {
        with_articles(t, 2);
        t.app->card_open = true;
      },
-     {Action::NextView, char_key(U'1')},
+     {keymap::Action::NextView, char_key(U'1')},
      nullptr},
     {"the card scrolls, and Esc closes it with scroll 0",
      [](TestApp& t) {
        view(t, views::ViewId::News);
        with_articles(t, 2);
      },
-     {Action::Card, Action::PageDown, Action::Down},
+     {keymap::Action::Card, keymap::Action::PageDown, keymap::Action::Down},
      [](Snapshot& s) {
        s.card_open = true;
        s.card_scroll = 11;
@@ -180,27 +184,30 @@ const KeyCase kCases[] = {
        view(t, views::ViewId::News);
        with_articles(t, 2);
      },
-     {Action::Card, Action::Down, named_key(Kind::Esc)},
+     {keymap::Action::Card, keymap::Action::Down, named_key(Kind::Esc)},
      nullptr},
     {"card needs a visible article",
      [](TestApp& t) { view(t, views::ViewId::News); },
-     {Action::Card},
+     {keymap::Action::Card},
      nullptr},
     {"card is for article views only",
      [](TestApp& t) { with_articles(t, 2); },
-     {Action::Card},
+     {keymap::Action::Card},
      nullptr},
     {"down on the last row stays",
      [](TestApp& t) {
        view(t, views::ViewId::Table);
        t.app->selected = 2;
      },
-     {Action::Down},
+     {keymap::Action::Down},
      nullptr},
-    {"up on row 0 stays", [](TestApp& t) { view(t, views::ViewId::Table); }, {Action::Up}, nullptr},
+    {"up on row 0 stays",
+     [](TestApp& t) { view(t, views::ViewId::Table); },
+     {keymap::Action::Up},
+     nullptr},
     {"Split moves the watchlist, not the article",
      [](TestApp& t) { t.app->article = 4; },
-     {Action::Down, Action::Down},
+     {keymap::Action::Down, keymap::Action::Down},
      [](Snapshot& s) { s.selected = 2; }},
     {"News moves the article and resets the detail",
      [](TestApp& t) {
@@ -208,7 +215,7 @@ const KeyCase kCases[] = {
        with_articles(t, 3);
        t.app->detail_scroll = 5;
      },
-     {Action::Down, Action::Down, Action::Down},
+     {keymap::Action::Down, keymap::Action::Down, keymap::Action::Down},
      [](Snapshot& s) {
        s.article = 2;
        s.detail_scroll = 0;
@@ -218,47 +225,47 @@ const KeyCase kCases[] = {
        view(t, views::ViewId::News);
        t.app->article = 2;
      },
-     {Action::Right, Action::Right, Action::Right},
+     {keymap::Action::Right, keymap::Action::Right, keymap::Action::Right},
      [](Snapshot& s) {
        s.selected = 2;
        s.article = 0;
      }},
     {"left and right do nothing in the Table view",
      [](TestApp& t) { view(t, views::ViewId::Table); },
-     {Action::Right},
+     {keymap::Action::Right},
      nullptr},
     {"page_down scrolls the News detail",
      [](TestApp& t) { view(t, views::ViewId::News); },
-     {Action::PageDown, Action::PageDown, Action::PageUp},
+     {keymap::Action::PageDown, keymap::Action::PageDown, keymap::Action::PageUp},
      [](Snapshot& s) { s.detail_scroll = 10; }},
-    {"page_down outside News does nothing", nullptr, {Action::PageDown}, nullptr},
+    {"page_down outside News does nothing", nullptr, {keymap::Action::PageDown}, nullptr},
     {"cycle_scope in Split, which shows news",
      nullptr,
-     {Action::CycleScope, Action::CycleScope},
+     {keymap::Action::CycleScope, keymap::Action::CycleScope},
      [](Snapshot& s) { s.scope = config::NewsScope::Trending; }},
     {"cycle_scope wraps back to Ticker",
      nullptr,
-     {Action::CycleScope, Action::CycleScope, Action::CycleScope},
+     {keymap::Action::CycleScope, keymap::Action::CycleScope, keymap::Action::CycleScope},
      nullptr},
     {"cycle_scope is not for Insider",
      [](TestApp& t) { view(t, views::ViewId::Insider); },
-     {Action::CycleScope},
+     {keymap::Action::CycleScope},
      nullptr},
     {"cycle_layout in News",
      [](TestApp& t) { view(t, views::ViewId::News); },
-     {Action::CycleLayout},
+     {keymap::Action::CycleLayout},
      [](Snapshot& s) { s.layout = config::NewsLayout::Stacked; }},
-    {"cycle_layout in Split does nothing", nullptr, {Action::CycleLayout}, nullptr},
+    {"cycle_layout in Split does nothing", nullptr, {keymap::Action::CycleLayout}, nullptr},
     {"chart_style and toggle_sma with a chart panel",
      [](TestApp& t) { view(t, views::ViewId::Chart); },
-     {Action::ChartStyle, Action::ToggleSma},
+     {keymap::Action::ChartStyle, keymap::Action::ToggleSma},
      [](Snapshot& s) {
        s.line_chart = !s.line_chart;
        s.show_sma = !s.show_sma;
      }},
     {"chart keys without a chart panel do nothing",
      [](TestApp& t) { view(t, views::ViewId::Table); },
-     {Action::ChartStyle, Action::ToggleSma},
+     {keymap::Action::ChartStyle, keymap::Action::ToggleSma},
      nullptr},
 };
 
@@ -273,9 +280,10 @@ TEST_P(KeyTable, ChangesExactlyWhatItShould) {
 
   bool running = true;
   for (const Press& press : c.presses) {
-    const tui::KeyEvent key = std::holds_alternative<Action>(press)
-                                  ? testing_support::key_for(t.app->keymap, std::get<Action>(press))
-                                  : std::get<tui::KeyEvent>(press);
+    const tui::KeyEvent key =
+        std::holds_alternative<keymap::Action>(press)
+            ? testing_support::key_for(t.app->keymap, std::get<keymap::Action>(press))
+            : std::get<tui::KeyEvent>(press);
     running = t.app->handle_key(key);
     if (!running) break;
   }

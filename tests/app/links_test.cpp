@@ -65,7 +65,7 @@ TEST(ArticleUrl, NewsViewPrefersTheServicesPageUnlessOriginalIsConfigured) {
 TEST(OpenAction, OpensTheSelectedArticleInArticleViewsAndTheCard) {
   TestApp t;
   t.deliver(testing_support::feed_page("AAPL", {"a", "b"}, std::nullopt, 7));
-  const auto open = testing_support::key_for(t.app->keymap, Action::Open);
+  const auto open = testing_support::key_for(t.app->keymap, keymap::Action::Open);
   t.app->handle_key(open);
   EXPECT_TRUE(t.opened.empty()) << "Split does not navigate articles";
 

@@ -55,7 +55,7 @@ TEST(LineChart, DrawsBothAveragesThePreviousCloseAndTheCloses) {
   Scene s;
   rising_line(s);
   const auto buf = s.draw(80, 20);
-  const Theme& theme = s.theme();
+  const theme::Theme& theme = s.theme();
 
   const auto prev_close = braille_in(buf, theme.ref_line);
   const auto closes = braille_in(buf, theme.up);

@@ -10,7 +10,7 @@ using chart_test::series;
 using tui::Modifier;
 
 TEST(ChartTitle, ShowsPriceCurrencyChangeAndTheAveragesTheHistoryFills) {
-  const Theme theme = distinct_theme(Borders::Rounded);
+  const theme::Theme theme = distinct_theme(theme::Borders::Rounded);
   struct Case {
     market::Quote quote;
     std::size_t candles;

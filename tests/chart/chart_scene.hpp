@@ -40,7 +40,7 @@ class Scene {
     // Time labels are read in UTC whatever the machine's zone.
     tz_.set("TZ", "UTC");
     tzset();
-    app().theme = distinct_theme(Borders::Rounded);
+    app().theme = distinct_theme(theme::Borders::Rounded);
     app().range = market::Range::D1;
     app().chart.right_margin_pct = 0;
     app().show_sma = false;
@@ -49,7 +49,7 @@ class Scene {
   }
 
   app::App& app() { return *t_.app; }
-  const Theme& theme() { return app().theme; }
+  const theme::Theme& theme() { return app().theme; }
 
   // Stores the selected symbol's data: the quote's price and previous close, the candles.
   void set_data(std::vector<market::Candle> candles, double price,

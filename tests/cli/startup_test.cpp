@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "cli.hpp"
+#include "config/resolved/resolved.hpp"
 #include "dashboard_terminal.hpp"
 #include "market/price_format.hpp"
 #include "once.hpp"
-#include "resolved/resolved.hpp"
 #include "support/env.hpp"
 
 namespace {

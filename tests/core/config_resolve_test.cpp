@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "resolved/resolved.hpp"
+#include "config/resolved/resolved.hpp"
 
 using testing::ElementsAre;
 
@@ -37,7 +37,7 @@ TEST(ConfigResolve, EmptyFileGivesEveryDefaultSilently) {
   EXPECT_EQ(r.chart.style, config::ChartStyle::Candles);
   EXPECT_TRUE(r.chart.sma);
   EXPECT_TRUE(r.chart.rsi);
-  EXPECT_EQ(r.keymap, Keymap::defaults());
+  EXPECT_EQ(r.keymap, keymap::Keymap::defaults());
   EXPECT_EQ(r.ttl, std::chrono::seconds(300));
   EXPECT_EQ(r.default_view, views::ViewId::Split);
   EXPECT_EQ(r.news_layout, config::NewsLayout::Side);
@@ -45,8 +45,8 @@ TEST(ConfigResolve, EmptyFileGivesEveryDefaultSilently) {
   EXPECT_EQ(r.news_min_score, 7);
   EXPECT_EQ(r.insider_min_score, 4);
   EXPECT_EQ(r.theme_name, "default");
-  EXPECT_EQ(r.theme, presets::entry("default")->theme);
-  EXPECT_EQ(r.theme.borders, Borders::Rounded);
+  EXPECT_EQ(r.theme, theme::presets::entry("default")->theme);
+  EXPECT_EQ(r.theme.borders, theme::Borders::Rounded);
 }
 
 TEST(ConfigResolve, ValidValuesAreTaken) {
@@ -77,7 +77,7 @@ preset = "Nord"
   EXPECT_EQ(r.default_view, views::ViewId::Chart);
   EXPECT_EQ(r.news_layout, config::NewsLayout::Stacked);
   EXPECT_EQ(r.news_scope, config::NewsScope::Trending);
-  EXPECT_EQ(r.theme.borders, Borders::Plain);
+  EXPECT_EQ(r.theme.borders, theme::Borders::Plain);
   EXPECT_EQ(r.news_min_score, 10);
   EXPECT_EQ(r.insider_min_score, 1);
   EXPECT_EQ(r.ttl, std::chrono::seconds(86400));
@@ -94,8 +94,8 @@ preset = "Nord"
                           config::Period{market::Range::D1, market::Interval::M1},
                           config::Period{market::Range::Y1, market::Interval::D1}));
   EXPECT_EQ(r.theme_name, "nord");
-  Theme nord = presets::entry("nord")->theme;
-  nord.borders = Borders::Plain;
+  theme::Theme nord = theme::presets::entry("nord")->theme;
+  nord.borders = theme::Borders::Plain;
   EXPECT_EQ(r.theme, nord);
 }
 
@@ -132,7 +132,7 @@ TEST(ConfigResolve, EveryWarningText) {
        [](const auto& r) { EXPECT_EQ(r.news_scope, config::NewsScope::Ticker); }},
       {"[ui]\nborders = \"Double\"",
        {"[ui] borders: unknown \"double\" (rounded or plain), keeping rounded"},
-       [](const auto& r) { EXPECT_EQ(r.theme.borders, Borders::Rounded); }},
+       [](const auto& r) { EXPECT_EQ(r.theme.borders, theme::Borders::Rounded); }},
       {"[chart]\nstyle = \" line\"",
        {"[chart] style: unknown \" line\" (candles or line), keeping candles"},
        [](const auto& r) { EXPECT_EQ(r.chart.style, config::ChartStyle::Candles); }},
@@ -171,7 +171,9 @@ TEST(ConfigResolve, EveryWarningText) {
       {"[keybindings]\nquit = \"x\"",
        {"[keybindings] cycle_layout: \"x\" is taken by quit, dropping it",
         "[keybindings] cycle_layout: left without any key"},
-       [](const auto& r) { EXPECT_EQ(r.keymap.lookup(KeyCombo::character('x')), Action::Quit); }},
+       [](const auto& r) {
+         EXPECT_EQ(r.keymap.lookup(keymap::KeyCombo::character('x')), keymap::Action::Quit);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);
@@ -212,18 +214,18 @@ accent = "#010203"
                                           std::string("Dracula"));
   EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
   EXPECT_EQ(r.theme_name, "dracula");
-  EXPECT_EQ(r.theme.borders, Borders::Plain);
+  EXPECT_EQ(r.theme.borders, theme::Borders::Plain);
   EXPECT_EQ(r.theme.accent, tui::Color::rgb(1, 2, 3));
-  EXPECT_EQ(r.theme.up, presets::entry("dracula")->theme.up);
+  EXPECT_EQ(r.theme.up, theme::presets::entry("dracula")->theme.up);
 }
 
 TEST(ConfigPeriod, BoundsAreInclusive) {
   std::vector<std::string> warnings;
-  EXPECT_EQ(config::period(std::nullopt, 14, "rsi_period", 2, 100, warnings), 14u);
-  EXPECT_EQ(config::period(2, 14, "rsi_period", 2, 100, warnings), 2u);
-  EXPECT_EQ(config::period(100, 14, "rsi_period", 2, 100, warnings), 100u);
+  EXPECT_EQ(config::checked_period(std::nullopt, 14, "rsi_period", 2, 100, warnings), 14u);
+  EXPECT_EQ(config::checked_period(2, 14, "rsi_period", 2, 100, warnings), 2u);
+  EXPECT_EQ(config::checked_period(100, 14, "rsi_period", 2, 100, warnings), 100u);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(config::period(UINT64_MAX, 14, "rsi_period", 2, 100, warnings), 14u);
+  EXPECT_EQ(config::checked_period(UINT64_MAX, 14, "rsi_period", 2, 100, warnings), 14u);
   EXPECT_THAT(warnings, ElementsAre("[chart] rsi_period: 18446744073709551615 is outside 2..=100, "
                                     "keeping 14"));
 }

@@ -6,49 +6,51 @@
 using testing::ElementsAre;
 using KeysSpec = config::KeysSpec;
 using Bindings = std::map<std::string, KeysSpec>;
-using Keys = std::vector<KeyCombo>;
+using Keys = std::vector<keymap::KeyCombo>;
 
 namespace {
 
 using Mods = tui::KeyModifiers;
-KeyCombo ch(char32_t c, Mods mods = Mods::None) { return KeyCombo::character(c, mods); }
+keymap::KeyCombo ch(char32_t c, Mods mods = Mods::None) {
+  return keymap::KeyCombo::character(c, mods);
+}
 constexpr Mods CTRL = Mods::Ctrl;
 constexpr Mods ALT = Mods::Alt;
 constexpr Mods SHIFT = Mods::Shift;
 
-Keymap bind(const Bindings& bindings, std::vector<std::string>& warnings) {
-  return Keymap::from_bindings(bindings, warnings);
+keymap::Keymap bind(const Bindings& bindings, std::vector<std::string>& warnings) {
+  return keymap::Keymap::from_bindings(bindings, warnings);
 }
 
 }  // namespace
 
 TEST(Actions, NamesHelpAndDefaultsLineUp) {
-  EXPECT_EQ(ALL_ACTIONS.size(), 25u);
-  EXPECT_EQ(action_name(Action::Quit), "quit");
-  EXPECT_EQ(action_name(Action::PrevTheme), "prev_theme");
-  EXPECT_EQ(action_help(Action::Down), "move down; last article row loads more");
-  EXPECT_EQ(action_help(Action::NextTheme), "next color preset (Save keeps it)");
-  for (Action action : ALL_ACTIONS) {
-    EXPECT_EQ(action_from_name(action_name(action)), action);
-    EXPECT_FALSE(keymap::default_keys(action).empty()) << action_name(action);
+  EXPECT_EQ(keymap::ALL_ACTIONS.size(), 25u);
+  EXPECT_EQ(keymap::action_name(keymap::Action::Quit), "quit");
+  EXPECT_EQ(keymap::action_name(keymap::Action::PrevTheme), "prev_theme");
+  EXPECT_EQ(keymap::action_help(keymap::Action::Down), "move down; last article row loads more");
+  EXPECT_EQ(keymap::action_help(keymap::Action::NextTheme), "next color preset (Save keeps it)");
+  for (keymap::Action action : keymap::ALL_ACTIONS) {
+    EXPECT_EQ(keymap::action_from_name(keymap::action_name(action)), action);
+    EXPECT_FALSE(keymap::default_keys(action).empty()) << keymap::action_name(action);
   }
-  EXPECT_FALSE(action_from_name("Quit").has_value());
-  EXPECT_THAT(keymap::default_keys(Action::Open),
-              ElementsAre(KeyCombo::named(Key::Enter), ch('o')));
-  EXPECT_THAT(keymap::default_keys(Action::ScoreUp), ElementsAre(ch('+'), ch('=')));
-  EXPECT_THAT(keymap::default_keys(Action::PrevPreset), ElementsAre(ch('T')));
+  EXPECT_FALSE(keymap::action_from_name("Quit").has_value());
+  EXPECT_THAT(keymap::default_keys(keymap::Action::Open),
+              ElementsAre(keymap::KeyCombo::named(keymap::Key::Enter), ch('o')));
+  EXPECT_THAT(keymap::default_keys(keymap::Action::ScoreUp), ElementsAre(ch('+'), ch('=')));
+  EXPECT_THAT(keymap::default_keys(keymap::Action::PrevPreset), ElementsAre(ch('T')));
   // The defaults never conflict.
   std::vector<std::string> warnings;
-  Keymap defaults = Keymap::defaults();
+  keymap::Keymap defaults = keymap::Keymap::defaults();
   defaults.resolve_conflicts(warnings);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(defaults, Keymap::defaults());
+  EXPECT_EQ(defaults, keymap::Keymap::defaults());
 }
 
 TEST(KeyNames, Grammar) {
   struct Case {
     std::string text;
-    KeyCombo expected;
+    keymap::KeyCombo expected;
   };
   const Case cases[] = {
       {"q", ch('q')},
@@ -64,26 +66,26 @@ TEST(KeyNames, Grammar) {
       {"ctrl--", ch('-', CTRL)},
       {"-", ch('-')},
       {"ctrl-5", ch('5', CTRL)},
-      {"F1", KeyCombo::function(1)},
-      {"f12", KeyCombo::function(12)},
-      {"alt-f5", KeyCombo::function(5, ALT)},
-      {"shift-up", KeyCombo::named(Key::Up, SHIFT)},
-      {"PgUp", KeyCombo::named(Key::PageUp)},
-      {"pagedown", KeyCombo::named(Key::PageDown)},
-      {"return", KeyCombo::named(Key::Enter)},
-      {"tab", KeyCombo::named(Key::Tab)},
-      {"shift-tab", KeyCombo::named(Key::BackTab)},
-      {"backtab", KeyCombo::named(Key::BackTab)},
+      {"F1", keymap::KeyCombo::function(1)},
+      {"f12", keymap::KeyCombo::function(12)},
+      {"alt-f5", keymap::KeyCombo::function(5, ALT)},
+      {"shift-up", keymap::KeyCombo::named(keymap::Key::Up, SHIFT)},
+      {"PgUp", keymap::KeyCombo::named(keymap::Key::PageUp)},
+      {"pagedown", keymap::KeyCombo::named(keymap::Key::PageDown)},
+      {"return", keymap::KeyCombo::named(keymap::Key::Enter)},
+      {"tab", keymap::KeyCombo::named(keymap::Key::Tab)},
+      {"shift-tab", keymap::KeyCombo::named(keymap::Key::BackTab)},
+      {"backtab", keymap::KeyCombo::named(keymap::Key::BackTab)},
       // BackTab is shift already: with shift written out it must still match a Shift+Tab.
-      {"shift-backtab", KeyCombo::named(Key::BackTab)},
-      {"ctrl-shift-backtab", KeyCombo::named(Key::BackTab, CTRL)},
+      {"shift-backtab", keymap::KeyCombo::named(keymap::Key::BackTab)},
+      {"ctrl-shift-backtab", keymap::KeyCombo::named(keymap::Key::BackTab, CTRL)},
       {"shift-space", ch(' ')},
       {"ctrl-space", ch(' ', CTRL)},
-      {"del", KeyCombo::named(Key::Delete)},
-      {"Insert", KeyCombo::named(Key::Insert)},
-      {"backspace", KeyCombo::named(Key::Backspace)},
-      {"home", KeyCombo::named(Key::Home)},
-      {"esc", KeyCombo::named(Key::Esc)},
+      {"del", keymap::KeyCombo::named(keymap::Key::Delete)},
+      {"Insert", keymap::KeyCombo::named(keymap::Key::Insert)},
+      {"backspace", keymap::KeyCombo::named(keymap::Key::Backspace)},
+      {"home", keymap::KeyCombo::named(keymap::Key::Home)},
+      {"esc", keymap::KeyCombo::named(keymap::Key::Esc)},
   };
   for (const Case& c : cases) {
     const auto parsed = keymap::parse_key(c.text);
@@ -102,42 +104,42 @@ TEST(KeyNames, BadKeysNameTheTextAsWritten) {
 }
 
 TEST(KeyLabels, SingleKeysAndGroups) {
-  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Enter)), "⏎");
-  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::BackTab)), "shift-tab");
-  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Up, SHIFT)), "↑");
+  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::Enter)), "⏎");
+  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::BackTab)), "shift-tab");
+  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::Up, SHIFT)), "↑");
   EXPECT_EQ(keymap::combo_label(ch('x', CTRL | ALT)), "ctrl-alt-x");
-  EXPECT_EQ(keymap::combo_label(KeyCombo::function(11)), "f11");
-  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::PageDown)), "pgdn");
-  EXPECT_EQ(keymap::combo_label(KeyCombo::named(Key::Delete)), "delete");
+  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::function(11)), "f11");
+  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::PageDown)), "pgdn");
+  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::Delete)), "delete");
   EXPECT_EQ(keymap::combo_label(ch(U'é')), "é");
 
-  const Keymap map = Keymap::defaults();
-  const auto labels = [&](std::initializer_list<Action> actions) {
-    return map.labels(std::vector<Action>(actions));
+  const keymap::Keymap map = keymap::Keymap::defaults();
+  const auto labels = [&](std::initializer_list<keymap::Action> actions) {
+    return map.labels(std::vector<keymap::Action>(actions));
   };
-  EXPECT_EQ(labels({Action::Up, Action::Down}), "↑↓");
-  EXPECT_EQ(labels({Action::NextView, Action::PrevView}), "tab/shift-tab");
-  EXPECT_EQ(labels({Action::ScoreUp, Action::ScoreDown}), "+-");
-  EXPECT_EQ(labels({Action::NextPreset, Action::PrevPreset}), "t/T");
-  EXPECT_EQ(labels({Action::Help}), "?");
+  EXPECT_EQ(labels({keymap::Action::Up, keymap::Action::Down}), "↑↓");
+  EXPECT_EQ(labels({keymap::Action::NextView, keymap::Action::PrevView}), "tab/shift-tab");
+  EXPECT_EQ(labels({keymap::Action::ScoreUp, keymap::Action::ScoreDown}), "+-");
+  EXPECT_EQ(labels({keymap::Action::NextPreset, keymap::Action::PrevPreset}), "t/T");
+  EXPECT_EQ(labels({keymap::Action::Help}), "?");
   EXPECT_EQ(labels({}), "");
-  EXPECT_EQ(map.action_labels(Action::Up), "↑ k");
-  EXPECT_EQ(map.action_labels(Action::ScoreUp), "+ =");
+  EXPECT_EQ(map.action_labels(keymap::Action::Up), "↑ k");
+  EXPECT_EQ(map.action_labels(keymap::Action::ScoreUp), "+ =");
 
   // A non-ASCII letter is wordy too, and actions without keys are skipped.
   std::vector<std::string> warnings;
-  Keymap custom = bind({{"up", "ж"}, {"quit", "x"}}, warnings);
-  EXPECT_EQ(custom.labels(std::vector{Action::Up, Action::Down}), "ж/↓");
-  EXPECT_EQ(custom.labels(std::vector{Action::CycleLayout, Action::Help}), "?");
-  EXPECT_EQ(custom.action_labels(Action::CycleLayout), "");
+  keymap::Keymap custom = bind({{"up", "ж"}, {"quit", "x"}}, warnings);
+  EXPECT_EQ(custom.labels(std::vector{keymap::Action::Up, keymap::Action::Down}), "ж/↓");
+  EXPECT_EQ(custom.labels(std::vector{keymap::Action::CycleLayout, keymap::Action::Help}), "?");
+  EXPECT_EQ(custom.action_labels(keymap::Action::CycleLayout), "");
 }
 
 TEST(KeyBindings, QuitTakingAnotherActionsKey) {
   std::vector<std::string> warnings;
-  const Keymap map = bind({{"quit", "x"}}, warnings);
-  EXPECT_EQ(map.lookup(ch('x')), Action::Quit);
+  const keymap::Keymap map = bind({{"quit", "x"}}, warnings);
+  EXPECT_EQ(map.lookup(ch('x')), keymap::Action::Quit);
   EXPECT_EQ(map.lookup(ch('q')), std::nullopt);
-  EXPECT_TRUE(map.keys(Action::CycleLayout).empty());
+  EXPECT_TRUE(map.keys(keymap::Action::CycleLayout).empty());
   EXPECT_THAT(warnings,
               ElementsAre("[keybindings] cycle_layout: \"x\" is taken by quit, dropping it",
                           "[keybindings] cycle_layout: left without any key"));
@@ -145,20 +147,20 @@ TEST(KeyBindings, QuitTakingAnotherActionsKey) {
 
 TEST(KeyBindings, LaterActionFallsBackToItsDefaults) {
   std::vector<std::string> warnings;
-  const Keymap map = bind({{"toggle_sma", "q"}}, warnings);
-  EXPECT_THAT(map.keys(Action::ToggleSma), ElementsAre(ch('m')));
-  EXPECT_EQ(map.lookup(ch('q')), Action::Quit);
+  const keymap::Keymap map = bind({{"toggle_sma", "q"}}, warnings);
+  EXPECT_THAT(map.keys(keymap::Action::ToggleSma), ElementsAre(ch('m')));
+  EXPECT_EQ(map.lookup(ch('q')), keymap::Action::Quit);
   EXPECT_THAT(warnings, ElementsAre("[keybindings] toggle_sma: \"q\" is taken by quit, dropping it",
                                     "[keybindings] toggle_sma: falling back to its default keys"));
 }
 
 TEST(KeyBindings, ListsDuplicatesAndReplacement) {
   std::vector<std::string> warnings;
-  const Keymap map = bind(
+  const keymap::Keymap map = bind(
       {{"help", std::vector<std::string>{"F1", "f1", "?"}}, {"up", std::vector<std::string>{"w"}}},
       warnings);
-  EXPECT_THAT(map.keys(Action::Help), ElementsAre(KeyCombo::function(1), ch('?')));
-  EXPECT_THAT(map.keys(Action::Up), ElementsAre(ch('w')));  // defaults are not kept
+  EXPECT_THAT(map.keys(keymap::Action::Help), ElementsAre(keymap::KeyCombo::function(1), ch('?')));
+  EXPECT_THAT(map.keys(keymap::Action::Up), ElementsAre(ch('w')));  // defaults are not kept
   EXPECT_EQ(map.lookup(ch('k')), std::nullopt);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
@@ -166,28 +168,31 @@ TEST(KeyBindings, ListsDuplicatesAndReplacement) {
 TEST(KeyBindings, ReservedKeysAreDropped) {
   for (std::string key : {"esc", "ctrl-c", "5", "ctrl-alt-c", "alt-esc", "ctrl-z", "ctrl-l"}) {
     std::vector<std::string> warnings;
-    const Keymap map = bind({{"next_view", key}}, warnings);
-    EXPECT_THAT(map.keys(Action::NextView), ElementsAre(KeyCombo::named(Key::Tab))) << key;
+    const keymap::Keymap map = bind({{"next_view", key}}, warnings);
+    EXPECT_THAT(map.keys(keymap::Action::NextView),
+                ElementsAre(keymap::KeyCombo::named(keymap::Key::Tab)))
+        << key;
     EXPECT_THAT(warnings,
                 ElementsAre("[keybindings] next_view: \"" + key + "\" is reserved, dropping it",
                             "[keybindings] next_view: no usable keys, keeping the default"));
   }
   std::vector<std::string> warnings;
-  const Keymap map =
+  const keymap::Keymap map =
       bind({{"next_view", std::vector<std::string>{"ctrl-5", "0", "ctrl-C"}}}, warnings);
-  EXPECT_THAT(map.keys(Action::NextView), ElementsAre(ch('5', CTRL), ch('0'), ch('C', CTRL)));
+  EXPECT_THAT(map.keys(keymap::Action::NextView),
+              ElementsAre(ch('5', CTRL), ch('0'), ch('C', CTRL)));
   EXPECT_TRUE(warnings.empty());
 }
 
 TEST(KeyBindings, UnknownActionsBadKeysAndEmptyListsInNameOrder) {
   std::vector<std::string> warnings;
-  const Keymap map = bind({{"Quit", "z"},
-                           {"refresh", std::vector<std::string>{}},
-                           {"card", std::vector<std::string>{"ctrl-", "V"}},
-                           {"zoom", "z"}},
-                          warnings);
-  EXPECT_THAT(map.keys(Action::Card), ElementsAre(ch('V')));
-  EXPECT_THAT(map.keys(Action::Refresh), ElementsAre(ch('r')));
+  const keymap::Keymap map = bind({{"Quit", "z"},
+                                   {"refresh", std::vector<std::string>{}},
+                                   {"card", std::vector<std::string>{"ctrl-", "V"}},
+                                   {"zoom", "z"}},
+                                  warnings);
+  EXPECT_THAT(map.keys(keymap::Action::Card), ElementsAre(ch('V')));
+  EXPECT_THAT(map.keys(keymap::Action::Refresh), ElementsAre(ch('r')));
   EXPECT_EQ(map.lookup(ch('z')), std::nullopt);
   EXPECT_THAT(
       warnings,
@@ -200,29 +205,31 @@ TEST(KeyBindings, UnknownActionsBadKeysAndEmptyListsInNameOrder) {
 TEST(KeyBindings, ShiftSpellingsBindTheSameKey) {
   for (std::string spelling : {"Shift-T", "shift-t", "T"}) {
     std::vector<std::string> warnings;
-    const Keymap map = bind({{"refresh", spelling}}, warnings);
-    EXPECT_THAT(map.keys(Action::Refresh), ElementsAre(ch('T'))) << spelling;
+    const keymap::Keymap map = bind({{"refresh", spelling}}, warnings);
+    EXPECT_THAT(map.keys(keymap::Action::Refresh), ElementsAre(ch('T'))) << spelling;
     // prev_preset comes later and loses its only key to refresh.
-    EXPECT_TRUE(map.keys(Action::PrevPreset).empty());
+    EXPECT_TRUE(map.keys(keymap::Action::PrevPreset).empty());
   }
 }
 
 TEST(KeyLookup, ShiftIsDroppedFromCharactersAndBackTab) {
-  const Keymap map = Keymap::defaults();
-  EXPECT_EQ(map.lookup(KeyCombo::named(Key::BackTab, SHIFT)), Action::PrevView);
-  EXPECT_EQ(map.lookup(ch('T', SHIFT)), Action::PrevPreset);
-  EXPECT_EQ(map.lookup(ch('P', SHIFT)), Action::PrevTheme);
-  EXPECT_EQ(map.lookup(KeyCombo::named(Key::Enter)), Action::Open);
-  EXPECT_EQ(map.lookup(ch('=')), Action::ScoreUp);
+  const keymap::Keymap map = keymap::Keymap::defaults();
+  EXPECT_EQ(map.lookup(keymap::KeyCombo::named(keymap::Key::BackTab, SHIFT)),
+            keymap::Action::PrevView);
+  EXPECT_EQ(map.lookup(ch('T', SHIFT)), keymap::Action::PrevPreset);
+  EXPECT_EQ(map.lookup(ch('P', SHIFT)), keymap::Action::PrevTheme);
+  EXPECT_EQ(map.lookup(keymap::KeyCombo::named(keymap::Key::Enter)), keymap::Action::Open);
+  EXPECT_EQ(map.lookup(ch('=')), keymap::Action::ScoreUp);
   // Shift on other named keys is kept, so it matches no default binding.
-  EXPECT_EQ(map.lookup(KeyCombo::named(Key::Up, SHIFT)), std::nullopt);
+  EXPECT_EQ(map.lookup(keymap::KeyCombo::named(keymap::Key::Up, SHIFT)), std::nullopt);
   EXPECT_EQ(map.lookup(ch('q', CTRL)), std::nullopt);
-  EXPECT_EQ(map.lookup(KeyCombo::function(3)), std::nullopt);
+  EXPECT_EQ(map.lookup(keymap::KeyCombo::function(3)), std::nullopt);
 
   std::vector<std::string> warnings;
-  const Keymap custom = bind({{"refresh", "shift-up"}}, warnings);
-  EXPECT_EQ(custom.lookup(KeyCombo::named(Key::Up, SHIFT)), Action::Refresh);
-  EXPECT_EQ(custom.lookup(KeyCombo::named(Key::Up)), Action::Up);
+  const keymap::Keymap custom = bind({{"refresh", "shift-up"}}, warnings);
+  EXPECT_EQ(custom.lookup(keymap::KeyCombo::named(keymap::Key::Up, SHIFT)),
+            keymap::Action::Refresh);
+  EXPECT_EQ(custom.lookup(keymap::KeyCombo::named(keymap::Key::Up)), keymap::Action::Up);
 }
 
 // What the terminal reports becomes the key the bindings hold.
@@ -230,25 +237,26 @@ TEST(KeyLookup, KeyEventsBecomeCombos) {
   using tui::KeyCode;
   struct Case {
     tui::KeyEvent event;
-    KeyCombo combo;
+    keymap::KeyCombo combo;
   };
   const Case cases[] = {
       {{KeyCode::character(U'T'), SHIFT}, ch('T')},
-      {{KeyCode::of(Key::BackTab), SHIFT}, KeyCombo::named(Key::BackTab)},
+      {{KeyCode::of(keymap::Key::BackTab), SHIFT}, keymap::KeyCombo::named(keymap::Key::BackTab)},
       {{KeyCode::character(U'x'), CTRL | ALT | SHIFT}, ch('x', CTRL | ALT)},
-      {{KeyCode::of(Key::Up), SHIFT | CTRL}, KeyCombo::named(Key::Up, SHIFT | CTRL)},
-      {{KeyCode::function(5), ALT}, KeyCombo::function(5, ALT)},
-      {{KeyCode::of(Key::Enter)}, KeyCombo::named(Key::Enter)},
+      {{KeyCode::of(keymap::Key::Up), SHIFT | CTRL},
+       keymap::KeyCombo::named(keymap::Key::Up, SHIFT | CTRL)},
+      {{KeyCode::function(5), ALT}, keymap::KeyCombo::function(5, ALT)},
+      {{KeyCode::of(keymap::Key::Enter)}, keymap::KeyCombo::named(keymap::Key::Enter)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(tui::describe(c.event));
     EXPECT_EQ(keymap::from_key_event(c.event), c.combo);
   }
-  const Keymap map = Keymap::defaults();
-  EXPECT_EQ(map.lookup(keymap::from_key_event({KeyCode::of(Key::BackTab), SHIFT})),
-            Action::PrevView);
+  const keymap::Keymap map = keymap::Keymap::defaults();
+  EXPECT_EQ(map.lookup(keymap::from_key_event({KeyCode::of(keymap::Key::BackTab), SHIFT})),
+            keymap::Action::PrevView);
   EXPECT_EQ(map.lookup(keymap::from_key_event({KeyCode::character(U'P'), SHIFT})),
-            Action::PrevTheme);
+            keymap::Action::PrevTheme);
 }
 
 // A raw control character in the file is no key a terminal reports; taking it would get round
@@ -261,8 +269,9 @@ TEST(KeyBindings, RawControlCharactersAreBadKeys) {
     SCOPED_TRACE(testing::PrintToString(key));
     EXPECT_FALSE(keymap::parse_key(key).has_value());
     std::vector<std::string> warnings;
-    const Keymap map = bind({{"next_view", key}}, warnings);
-    EXPECT_THAT(map.keys(Action::NextView), ElementsAre(KeyCombo::named(Key::Tab)));
+    const keymap::Keymap map = bind({{"next_view", key}}, warnings);
+    EXPECT_THAT(map.keys(keymap::Action::NextView),
+                ElementsAre(keymap::KeyCombo::named(keymap::Key::Tab)));
     EXPECT_THAT(warnings,
                 ElementsAre("[keybindings] next_view: bad key \"" + key +
                                 "\" (grammar: [ctrl-][alt-][shift-]key)",
@@ -286,12 +295,12 @@ TEST(KeyBindings, AHugeKeyListIsSettledKeyByKey) {
     }
   }
   std::vector<std::string> warnings;
-  const Keymap map = bind({{"refresh", names}}, warnings);
+  const keymap::Keymap map = bind({{"refresh", names}}, warnings);
   EXPECT_TRUE(warnings.empty());
-  const auto& keys = map.keys(Action::Refresh);
+  const auto& keys = map.keys(keymap::Action::Refresh);
   ASSERT_EQ(keys.size(), COUNT);
   EXPECT_EQ(keys.front(), ch(FIRST));
   EXPECT_EQ(keys.back(), ch(FIRST + COUNT - 1));
-  EXPECT_EQ(map.lookup(ch(FIRST + COUNT / 2)), Action::Refresh);
+  EXPECT_EQ(map.lookup(ch(FIRST + COUNT / 2)), keymap::Action::Refresh);
   EXPECT_EQ(map.lookup(ch('r')), std::nullopt);  // the default key is replaced
 }

@@ -5,9 +5,9 @@
 #include "tui/testing.hpp"
 
 TEST(ThemePanel, BordersTitleAndColoursFollowTheTheme) {
-  Theme theme = presets::ALL[4].theme;  // dracula: RGB accent and border
+  theme::Theme theme = theme::presets::ALL[4].theme;  // dracula: RGB accent and border
   for (auto [line_set, corner] :
-       {std::pair{Borders::Rounded, "╭"}, std::pair{Borders::Plain, "┌"}}) {
+       {std::pair{theme::Borders::Rounded, "╭"}, std::pair{theme::Borders::Plain, "┌"}}) {
     theme.borders = line_set;
     auto buf = tui::testing::render(theme.panel_titled("Watchlist"), 20, 4);
     EXPECT_TRUE(buf.row_text(0).starts_with(std::string(corner) + "Watchlist")) << buf.row_text(0);

@@ -15,7 +15,7 @@ const std::string ALL_NAMES =
     "default, catppuccin-mocha, catppuccin-macchiato, catppuccin-frappe, dracula, gruvbox-dark, "
     "nord, catppuccin-latte, gruvbox-light";
 
-Theme preset(std::string_view name) { return presets::entry(name)->theme; }
+theme::Theme preset(std::string_view name) { return theme::presets::entry(name)->theme; }
 
 }  // namespace
 
@@ -49,34 +49,25 @@ TEST(ColorParsing, NamesHexAndPaletteEntries) {
       {"", std::nullopt},
       {"purple", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_color(c.text), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(theme::parse_color(c.text), c.expected) << c.text;
 }
 
 TEST(Presets, TableOrderAndOneFullPaletteAsPublished) {
   std::vector<std::string_view> names;
-  for (const auto& p : presets::ALL) names.push_back(p.name);
+  for (const auto& p : theme::presets::ALL) names.push_back(p.name);
   EXPECT_THAT(names, testing::ElementsAre("default", "catppuccin-mocha", "catppuccin-macchiato",
                                           "catppuccin-frappe", "dracula", "gruvbox-dark", "nord",
                                           "catppuccin-latte", "gruvbox-light"));
-  const Theme dracula = preset("dracula");
-  const Theme expected{Borders::Rounded,
-                       Color::rgb(0xbd, 0x93, 0xf9),
-                       Color::rgb(0x28, 0x2a, 0x36),
-                       Color::rgb(0x50, 0xfa, 0x7b),
-                       Color::rgb(0xff, 0x55, 0x55),
-                       Color::rgb(0x62, 0x72, 0xa4),
-                       Color::rgb(0x50, 0xfa, 0x7b),
-                       Color::rgb(0xff, 0x55, 0x55),
-                       Color::rgb(0xff, 0x55, 0x55),
-                       Color::rgb(0xff, 0xb8, 0x6c),
-                       Color::rgb(0xf1, 0xfa, 0x8c),
-                       Color::rgb(0xf1, 0xfa, 0x8c),
-                       Color::rgb(0xff, 0x79, 0xc6),
-                       Color::rgb(0x8b, 0xe9, 0xfd),
-                       Color::rgb(0x44, 0x47, 0x5a),
-                       Color::rgb(0x44, 0x47, 0x5a)};
+  const theme::Theme dracula = preset("dracula");
+  const theme::Theme expected{
+      theme::Borders::Rounded,      Color::rgb(0xbd, 0x93, 0xf9), Color::rgb(0x28, 0x2a, 0x36),
+      Color::rgb(0x50, 0xfa, 0x7b), Color::rgb(0xff, 0x55, 0x55), Color::rgb(0x62, 0x72, 0xa4),
+      Color::rgb(0x50, 0xfa, 0x7b), Color::rgb(0xff, 0x55, 0x55), Color::rgb(0xff, 0x55, 0x55),
+      Color::rgb(0xff, 0xb8, 0x6c), Color::rgb(0xf1, 0xfa, 0x8c), Color::rgb(0xf1, 0xfa, 0x8c),
+      Color::rgb(0xff, 0x79, 0xc6), Color::rgb(0x8b, 0xe9, 0xfd), Color::rgb(0x44, 0x47, 0x5a),
+      Color::rgb(0x44, 0x47, 0x5a)};
   EXPECT_EQ(dracula, expected);
-  const Theme def = preset("default");
+  const theme::Theme def = preset("default");
   EXPECT_EQ(def.ref_line, Color::named(NamedColor::DarkGray));
   EXPECT_EQ(def.border, Color::reset());
   EXPECT_EQ(def.sma_slow, Color::named(NamedColor::Magenta));
@@ -85,32 +76,32 @@ TEST(Presets, TableOrderAndOneFullPaletteAsPublished) {
 }
 
 TEST(Presets, LookupIgnoresCaseAndSurroundingSpace) {
-  EXPECT_EQ(presets::entry("Dracula")->name, "dracula");
-  EXPECT_EQ(presets::entry("  nord\t")->name, "nord");
-  EXPECT_FALSE(presets::entry("solarized").has_value());
-  EXPECT_FALSE(presets::entry("").has_value());
+  EXPECT_EQ(theme::presets::entry("Dracula")->name, "dracula");
+  EXPECT_EQ(theme::presets::entry("  nord\t")->name, "nord");
+  EXPECT_FALSE(theme::presets::entry("solarized").has_value());
+  EXPECT_FALSE(theme::presets::entry("").has_value());
 }
 
 TEST(Presets, SteppingWrapsBothWays) {
-  EXPECT_EQ(presets::step_preset("default", -1), "gruvbox-light");
-  EXPECT_EQ(presets::step_preset("gruvbox-light", 1), "default");
-  EXPECT_EQ(presets::step_preset("DRACULA", 1), "gruvbox-dark");
-  EXPECT_EQ(presets::step_preset("no-such", 1), "default");
+  EXPECT_EQ(theme::presets::step_preset("default", -1), "gruvbox-light");
+  EXPECT_EQ(theme::presets::step_preset("gruvbox-light", 1), "default");
+  EXPECT_EQ(theme::presets::step_preset("DRACULA", 1), "gruvbox-dark");
+  EXPECT_EQ(theme::presets::step_preset("no-such", 1), "default");
   // Stepping does not trim: a padded name is not a preset name.
-  EXPECT_EQ(presets::step_preset(" nord", 1), "default");
+  EXPECT_EQ(theme::presets::step_preset(" nord", 1), "default");
   std::string name = "nord";
-  for (int i = 0; i < 9; ++i) name = presets::step_preset(name, 1);
+  for (int i = 0; i < 9; ++i) name = theme::presets::step_preset(name, 1);
   EXPECT_EQ(name, "nord");
 }
 
 TEST(Presets, CliHelpListsEveryPresetInOrder) {
-  EXPECT_EQ(presets::cli_theme_help(), "Color preset: " + ALL_NAMES + " [default: default]");
+  EXPECT_EQ(theme::presets::cli_theme_help(), "Color preset: " + ALL_NAMES + " [default: default]");
 }
 
 TEST(ThemeResolve, CommandLineChoiceWinsAndIsCanonical) {
   std::vector<std::string> warnings;
-  const ThemeChoice choice =
-      Theme::resolve(Table{{"preset", "not-a-preset"}}, std::string(" Nord "), warnings);
+  const theme::ThemeChoice choice =
+      theme::Theme::resolve(Table{{"preset", "not-a-preset"}}, std::string(" Nord "), warnings);
   EXPECT_EQ(choice.preset, "nord");
   EXPECT_EQ(choice.theme, preset("nord"));
   EXPECT_TRUE(warnings.empty()) << warnings.front();  // the table's preset is not looked at
@@ -118,7 +109,8 @@ TEST(ThemeResolve, CommandLineChoiceWinsAndIsCanonical) {
 
 TEST(ThemeResolve, UnknownPresetsFallBackWithALabelledWarning) {
   std::vector<std::string> warnings;
-  ThemeChoice choice = Theme::resolve(std::nullopt, std::string("Solarized"), warnings);
+  theme::ThemeChoice choice =
+      theme::Theme::resolve(std::nullopt, std::string("Solarized"), warnings);
   EXPECT_EQ(choice.preset, "default");
   EXPECT_EQ(choice.theme, preset("default"));
   ASSERT_EQ(warnings.size(), 1u);
@@ -126,13 +118,13 @@ TEST(ThemeResolve, UnknownPresetsFallBackWithALabelledWarning) {
                              ALL_NAMES + ")");
 
   warnings.clear();
-  choice = Theme::resolve(Table{{"preset", "x"}}, std::nullopt, warnings);
+  choice = theme::Theme::resolve(Table{{"preset", "x"}}, std::nullopt, warnings);
   EXPECT_EQ(choice.preset, "default");
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], testing::StartsWith("[theme] preset: unknown preset \"x\""));
 
   warnings.clear();
-  choice = Theme::resolve(Table{{"preset", "GRUVBOX-dark"}}, std::nullopt, warnings);
+  choice = theme::Theme::resolve(Table{{"preset", "GRUVBOX-dark"}}, std::nullopt, warnings);
   EXPECT_EQ(choice.preset, "gruvbox-dark");
   EXPECT_TRUE(warnings.empty());
 }
@@ -141,8 +133,8 @@ TEST(ThemeResolve, SlotOverridesAndTheirWarningsInKeyOrder) {
   std::vector<std::string> warnings;
   const Table table{{"up", "#00ff00"}, {"down", "light red"}, {"accent", "#12345"},
                     {"Accent", "red"}, {"sma_fast", "42"},    {"preset", "dracula"}};
-  const ThemeChoice choice = Theme::resolve(table, std::nullopt, warnings);
-  Theme expected = preset("dracula");
+  const theme::ThemeChoice choice = theme::Theme::resolve(table, std::nullopt, warnings);
+  theme::Theme expected = preset("dracula");
   expected.up = Color::rgb(0, 0xff, 0);
   expected.down = Color::named(NamedColor::LightRed);
   expected.sma_fast = Color::indexed(42);
@@ -156,10 +148,10 @@ TEST(ThemeResolve, SlotOverridesAndTheirWarningsInKeyOrder) {
 TEST(ThemeResolve, OverridesSurviveSteppingThroughPresets) {
   const Table table{{"up", "white"}};
   std::string name = "default";
-  for (std::size_t i = 0; i < presets::COUNT; ++i) {
-    name = presets::step_preset(name, 1);
+  for (std::size_t i = 0; i < theme::presets::COUNT; ++i) {
+    name = theme::presets::step_preset(name, 1);
     std::vector<std::string> ignored;
-    const ThemeChoice choice = Theme::resolve(table, name, ignored);
+    const theme::ThemeChoice choice = theme::Theme::resolve(table, name, ignored);
     EXPECT_EQ(choice.preset, name);
     EXPECT_EQ(choice.theme.up, Color::named(NamedColor::White)) << name;
     EXPECT_EQ(choice.theme.down, preset(name).down) << name;

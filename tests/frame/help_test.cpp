@@ -33,8 +33,9 @@ TEST(HelpLine, ThreeColumnsPaddedByCharacters) {
 }
 
 TEST(HelpLines, TheTableWithTheKeysBoundNow) {
-  Keymap keymap;
-  keymap.set_keys(Action::Help, {KeyCombo::function(1), KeyCombo::character('?')});
+  keymap::Keymap keymap;
+  keymap.set_keys(keymap::Action::Help,
+                  {keymap::KeyCombo::function(1), keymap::KeyCombo::character('?')});
   const auto accent = tui::Color::indexed(9);
   const auto lines = ui::help::help_lines(keymap, accent);
   ASSERT_EQ(lines.size(), 39u);
@@ -56,20 +57,20 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
 }
 
 TEST(HelpLines, EveryActionOnceAndNothingElseBound) {
-  std::array<int, ACTION_COUNT> listed{};
+  std::array<int, keymap::ACTION_COUNT> listed{};
   for (const ui::help::Entry& entry : ui::help::HELP) {
     if (entry.kind == ui::help::Entry::Kind::Bound)
       ++listed[static_cast<std::size_t>(entry.action)];
   }
-  for (Action action : ALL_ACTIONS) {
-    EXPECT_EQ(listed[static_cast<std::size_t>(action)], 1) << action_name(action);
+  for (keymap::Action action : keymap::ALL_ACTIONS) {
+    EXPECT_EQ(listed[static_cast<std::size_t>(action)], 1) << keymap::action_name(action);
   }
 }
 
 struct HelpWindow : ::testing::Test {
   TestApp t;
   app::App& app = *t.app;
-  Theme theme = distinct_theme();
+  theme::Theme theme = distinct_theme();
 
   HelpWindow() {
     app.theme = theme;

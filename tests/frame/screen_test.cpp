@@ -21,7 +21,7 @@ using tui::Modifier;
 struct ScreenFixture : ::testing::Test {
   TestApp t;
   app::App& app = *t.app;
-  Theme theme = distinct_theme();
+  theme::Theme theme = distinct_theme();
 
   ScreenFixture() { app.theme = theme; }
 };
@@ -101,10 +101,10 @@ TEST_F(ScreenFixture, FooterShowsEachViewsHintsWithTheLiveKeyMap) {
     EXPECT_TRUE(has_modifier(buf.at(1, 9), Modifier::Dim));
   }
 
-  app.keymap.set_keys(Action::Quit, {KeyCombo::character('x')});
-  app.keymap.set_keys(Action::Up, {KeyCombo::character('w')});
-  app.keymap.set_keys(Action::Down, {KeyCombo::character('z')});
-  app.keymap.set_keys(Action::ToggleRsi, {KeyCombo::function(4)});
+  app.keymap.set_keys(keymap::Action::Quit, {keymap::KeyCombo::character('x')});
+  app.keymap.set_keys(keymap::Action::Up, {keymap::KeyCombo::character('w')});
+  app.keymap.set_keys(keymap::Action::Down, {keymap::KeyCombo::character('z')});
+  app.keymap.set_keys(keymap::Action::ToggleRsi, {keymap::KeyCombo::function(4)});
   app.view = views::ViewId::Split;
   EXPECT_EQ(trimmed_row(draw_screen(app, 160, 10), 9),
             " x quit · tab/1-9 view · w/z select · f scope · c/m/f4 chart · t interval"
@@ -191,11 +191,11 @@ TEST(Views, AnswersInTabOrder) {
 }
 
 TEST(FooterLine, FixedKeysAndActionLabels) {
-  const Keymap keymap;
+  const keymap::Keymap keymap;
   const std::vector<ui::Hint> hints{
       {{}, "1-9", "view"},
-      {{Action::ScoreUp, Action::ScoreDown}, "", "score"},
-      {{Action::Left, Action::Right}, "", "ticker"},
+      {{keymap::Action::ScoreUp, keymap::Action::ScoreDown}, "", "score"},
+      {{keymap::Action::Left, keymap::Action::Right}, "", "ticker"},
   };
   EXPECT_EQ(ui::footer_line(hints, keymap), " 1-9 view · +- score · ←→ ticker");
   EXPECT_EQ(ui::footer_line({}, keymap), "");

@@ -62,7 +62,7 @@ std::vector<std::string> words(const std::string& s) {
 struct TableFixture : ::testing::Test {
   TestApp t;
   app::App& app = *t.app;
-  Theme theme = distinct_theme();
+  theme::Theme theme = distinct_theme();
 
   TableFixture() { app.theme = theme; }
   tui::Buffer render(int width, int height = 8) {

@@ -14,7 +14,7 @@ using namespace news_test;
 using tui::Modifier;
 namespace article = ui::article;
 
-const Theme kTheme = distinct_theme();
+const theme::Theme kTheme = distinct_theme();
 constexpr tui::Style kDim = tui::modifier(Modifier::Dim);
 
 std::vector<std::string> texts(const std::vector<tui::Line>& lines) {

@@ -12,7 +12,7 @@ using namespace news_test;
 using tui::Modifier;
 namespace news = ui::news;
 
-const Theme kTheme = distinct_theme();
+const theme::Theme kTheme = distinct_theme();
 constexpr tui::Style kDim = tui::modifier(Modifier::Dim);
 
 TEST(ScoreStyle, HighScoresStandOutMiddleOnesArePlainTheRestRecede) {

@@ -13,7 +13,7 @@ using namespace news_test;
 using tui::Modifier;
 namespace insider = ui::insider;
 
-const Theme kTheme = distinct_theme();
+const theme::Theme kTheme = distinct_theme();
 constexpr tui::Style kDim = tui::modifier(Modifier::Dim);
 
 ostrel::InsiderSummary summary() {

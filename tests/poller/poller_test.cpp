@@ -61,10 +61,10 @@ class PollerTest : public ::testing::Test {
   // Declared first so that it goes last: the channel and the signal must not outlive it.
   async::Runtime runtime{3};
   std::shared_ptr<FakeSource> fake = std::make_shared<FakeSource>();
-  std::shared_ptr<SourceHolder> source = std::make_shared<SourceHolder>(fake);
-  std::shared_ptr<PeriodHolder> period =
-      std::make_shared<PeriodHolder>(market::Period{market::Range::D1, market::Interval::M5});
-  std::shared_ptr<EveryHolder> every = std::make_shared<EveryHolder>(NEVER);
+  std::shared_ptr<poller::SourceHolder> source = std::make_shared<poller::SourceHolder>(fake);
+  std::shared_ptr<poller::PeriodHolder> period = std::make_shared<poller::PeriodHolder>(
+      market::Period{market::Range::D1, market::Interval::M5});
+  std::shared_ptr<poller::EveryHolder> every = std::make_shared<poller::EveryHolder>(NEVER);
   std::shared_ptr<async::Notify> wake = std::make_shared<async::Notify>(runtime.executor());
   std::optional<poller::EventSender> events;
   std::optional<async::Receiver<poller::SourceEvent>> inbox;

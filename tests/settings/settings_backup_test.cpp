@@ -26,7 +26,7 @@ class UnusableFile : public SettingsScreen {
   void save_screen() {
     app().open_settings();
     state().selected = SAVE;
-    ASSERT_TRUE(press({named_key(Key::Enter)}, false));
+    ASSERT_TRUE(press({named_key(keymap::Key::Enter)}, false));
     ASSERT_FALSE(state().open) << state().status.value_or("");
   }
 

@@ -44,12 +44,12 @@ class SettingsFile : public SettingsScreen {
 
   // Steps the theme once and saves.
   void change_theme_and_save() {
-    ASSERT_TRUE(press(go_to(THEME) + std::vector{named_key(Key::Right)} +
-                      std::vector{named_key(Key::Down), named_key(Key::Enter)}));
+    ASSERT_TRUE(press(go_to(THEME) + std::vector{named_key(keymap::Key::Right)} +
+                      std::vector{named_key(keymap::Key::Down), named_key(keymap::Key::Enter)}));
     ASSERT_FALSE(state().open) << state().status.value_or("");
   }
 
-  std::string next_theme() const { return std::string(presets::step_preset("default", +1)); }
+  std::string next_theme() const { return std::string(theme::presets::step_preset("default", +1)); }
 };
 
 TEST_F(SettingsFile, OnlyTheChangedRowReachesTheFile) {
@@ -64,11 +64,11 @@ TEST_F(SettingsFile, OnlyTheChangedRowReachesTheFile) {
 
 TEST_F(SettingsFile, ChangedRowsReplaceTheirValuesInPlace) {
   write_and_load(HAND_WRITTEN);
-  const auto keys =
-      go_to(EVERY) + std::vector{named_key(Key::Enter)} +
-      std::vector(3, named_key(Key::Backspace)) + typed(U"30") +
-      std::vector{named_key(Key::Enter), named_key(Key::Down), named_key(Key::Right)} +
-      go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(Key::Enter)};
+  const auto keys = go_to(EVERY) + std::vector{named_key(keymap::Key::Enter)} +
+                    std::vector(3, named_key(keymap::Key::Backspace)) + typed(U"30") +
+                    std::vector{named_key(keymap::Key::Enter), named_key(keymap::Key::Down),
+                                named_key(keymap::Key::Right)} +
+                    go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(keymap::Key::Enter)};
   ASSERT_TRUE(press(keys));
   ASSERT_FALSE(state().open) << state().status.value_or("");
   std::string expected(HAND_WRITTEN);
@@ -99,16 +99,16 @@ TEST_F(SettingsFile, TwoInstancesKeepEachOthersChanges) {
   b.app->open_settings();
 
   // A saves a Finnhub key.
-  ASSERT_TRUE(press(go_to(FINNHUB) + std::vector{named_key(Key::Enter)} + typed(U"fh-from-a") +
-                    std::vector{named_key(Key::Enter)} + go_to(Row(SAVE - FINNHUB)) +
-                    std::vector{named_key(Key::Enter)}));
+  ASSERT_TRUE(press(go_to(FINNHUB) + std::vector{named_key(keymap::Key::Enter)} +
+                    typed(U"fh-from-a") + std::vector{named_key(keymap::Key::Enter)} +
+                    go_to(Row(SAVE - FINNHUB)) + std::vector{named_key(keymap::Key::Enter)}));
   ASSERT_FALSE(state().open) << state().status.value_or("");
 
   // B changes only the theme and saves.
   b.app->settings.selected = THEME;
-  ASSERT_TRUE(b.app->settings_key(named_key(Key::Right)));
+  ASSERT_TRUE(b.app->settings_key(named_key(keymap::Key::Right)));
   b.app->settings.selected = SAVE;
-  ASSERT_TRUE(b.app->settings_key(named_key(Key::Enter)));
+  ASSERT_TRUE(b.app->settings_key(named_key(keymap::Key::Enter)));
   ASSERT_FALSE(b.app->settings.open) << b.app->settings.status.value_or("");
 
   const auto file = config::load_at(config_path).config;
@@ -121,7 +121,7 @@ TEST_F(SettingsFile, TwoInstancesKeepEachOthersChanges) {
 TEST_F(SettingsFile, AFileThatCannotBeKeptRefusesTheSaveAndSaysWhatToDo) {
   fs::create_directories(config_path);  // a folder where the file should be
   app().config_unusable = true;
-  ASSERT_TRUE(press(go_to(SAVE) + std::vector{named_key(Key::Enter)}));
+  ASSERT_TRUE(press(go_to(SAVE) + std::vector{named_key(keymap::Key::Enter)}));
   EXPECT_TRUE(state().open);
   ASSERT_TRUE(state().status);
   EXPECT_TRUE(state().status->starts_with("could not write config: " + config_path.string() +

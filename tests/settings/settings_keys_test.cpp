@@ -27,18 +27,18 @@ struct KeyCase {
 class SettingsKeys : public SettingsScreen {};
 
 TEST_F(SettingsKeys, SequencesGiveTheExpectedState) {
-  const auto enter = named_key(Key::Enter);
-  const auto esc = named_key(Key::Esc);
-  const auto backspace = named_key(Key::Backspace);
+  const auto enter = named_key(keymap::Key::Enter);
+  const auto esc = named_key(keymap::Key::Esc);
+  const auto backspace = named_key(keymap::Key::Backspace);
   const std::vector<KeyCase> cases{
       {"left from yahoo wraps to the last source",
-       {named_key(Key::Left)},
+       {named_key(keymap::Key::Left)},
        [](const auto& s) { EXPECT_EQ(s.source_name, "alpaca"); }},
       {"right, space and enter step forward; from alpaca to the first",
-       {named_key(Key::Right), char_key(U' '), enter},
+       {named_key(keymap::Key::Right), char_key(U' '), enter},
        [](const auto& s) { EXPECT_EQ(s.source_name, "yahoo"); }},
       {"an unknown running name steps to the first source either way",
-       {named_key(Key::Left)},
+       {named_key(keymap::Key::Left)},
        [](const auto& s) { EXPECT_EQ(s.source_name, "yahoo"); },
        [](app::App& a) { a.source_name = "Finnhub"; }},
       {"a pasted key loses its blanks and control characters",
@@ -78,28 +78,32 @@ TEST_F(SettingsKeys, SequencesGiveTheExpectedState) {
          EXPECT_EQ(s.key_values.at("ostrel"), "qjk");
          EXPECT_EQ(s.selected, OSTREL);
        }},
-      {"the link target toggles both ways", go_to(NEWS_OPEN) + std::vector{named_key(Key::Left)},
+      {"the link target toggles both ways",
+       go_to(NEWS_OPEN) + std::vector{named_key(keymap::Key::Left)},
        [](const auto& s) { EXPECT_EQ(s.link_target, "original"); }},
-      {"the link target toggles back", go_to(NEWS_OPEN) + std::vector{named_key(Key::Left), enter},
+      {"the link target toggles back",
+       go_to(NEWS_OPEN) + std::vector{named_key(keymap::Key::Left), enter},
        [](const auto& s) { EXPECT_EQ(s.link_target, "ostrel"); }},
       {"up stops at the first row",
-       {named_key(Key::Down), char_key(U'k'), named_key(Key::Up), char_key(U'k')},
+       {named_key(keymap::Key::Down), char_key(U'k'), named_key(keymap::Key::Up), char_key(U'k')},
        [](const auto& s) { EXPECT_EQ(s.selected, 0u); }},
       {"down, tab and j stop at the last row",
-       go_to(SAVE) + std::vector{named_key(Key::Tab), char_key(U'j'), named_key(Key::Down)},
+       go_to(SAVE) +
+           std::vector{named_key(keymap::Key::Tab), char_key(U'j'), named_key(keymap::Key::Down)},
        [](const auto& s) { EXPECT_EQ(s.selected, SAVE); }},
       {"tab and j move down",
-       {named_key(Key::Tab), char_key(U'j')},
+       {named_key(keymap::Key::Tab), char_key(U'j')},
        [](const auto& s) { EXPECT_EQ(s.selected, 2u); }},
       {"enter on a choice-free row does nothing else",
-       go_to(FINNHUB) + std::vector{named_key(Key::Right), named_key(Key::Left)},
+       go_to(FINNHUB) + std::vector{named_key(keymap::Key::Right), named_key(keymap::Key::Left)},
        [](const auto& s) {
          EXPECT_EQ(s.source_name, "yahoo");
          EXPECT_FALSE(s.editing);
        }},
       {"releases and unknown keys are ignored",
-       {tui::KeyEvent{tui::KeyCode::of(Key::Down), Mods::None, tui::KeyEventKind::Release},
-        named_key(Key::F), char_key(U'x'), named_key(Key::PageDown), named_key(Key::Backspace)},
+       {tui::KeyEvent{tui::KeyCode::of(keymap::Key::Down), Mods::None, tui::KeyEventKind::Release},
+        named_key(keymap::Key::F), char_key(U'x'), named_key(keymap::Key::PageDown),
+        named_key(keymap::Key::Backspace)},
        [](const auto& s) {
          EXPECT_EQ(s.selected, 0u);
          EXPECT_TRUE(s.open);
@@ -128,7 +132,7 @@ TEST_F(SettingsKeys, OpeningTakesFreshValues) {
   app().config.keys = {{"finnhub", "fh"}, {"other", "x"}};
   app().config.news_open = "original";
   app().every->replace(std::chrono::seconds(42));
-  ASSERT_TRUE(press(go_to(EVERY) + std::vector{named_key(Key::Enter)} + typed(U"7")));
+  ASSERT_TRUE(press(go_to(EVERY) + std::vector{named_key(keymap::Key::Enter)} + typed(U"7")));
   state().status = "old error";
 
   app().open_settings();
@@ -159,7 +163,7 @@ TEST_F(SettingsKeys, PasteEditsTextRowsAndIsDroppedElsewhere) {
     std::string pasted;
     std::function<void(const app::SettingsState&)> expect;
   };
-  const auto enter = named_key(Key::Enter);
+  const auto enter = named_key(keymap::Key::Enter);
   const std::vector<PasteCase> cases{
       {"on a key row: editing starts with the pasted key, cleaned", go_to(OSTREL),
        "  \x1b[31mab q\tj\r\nk\u00a0\u2028z \n",
@@ -219,7 +223,7 @@ TEST_F(SettingsKeys, PasteEditsTextRowsAndIsDroppedElsewhere) {
 TEST_F(SettingsKeys, QuitKeys) {
   EXPECT_FALSE(press({char_key(U'q')}));
   EXPECT_FALSE(press({char_key(U'c', Mods::Ctrl)}));
-  EXPECT_FALSE(press(go_to(FINNHUB) + std::vector{named_key(Key::Enter)} +
+  EXPECT_FALSE(press(go_to(FINNHUB) + std::vector{named_key(keymap::Key::Enter)} +
                      std::vector{char_key(U'c', Mods::Ctrl)}));
   EXPECT_TRUE(press({char_key(U'c')}));
   EXPECT_FALSE(fs::exists(config_path));
@@ -227,18 +231,18 @@ TEST_F(SettingsKeys, QuitKeys) {
 
 TEST_F(SettingsKeys, ThemeAppliesAtOnceAndEscDoesNotUndoIt) {
   app().config.theme = std::map<std::string, std::string>{{"preset", "default"}};
-  const Theme before = app().theme;
-  ASSERT_TRUE(press(go_to(THEME) + std::vector{named_key(Key::Right)}));
-  const std::string chosen(presets::step_preset("default", +1));
+  const theme::Theme before = app().theme;
+  ASSERT_TRUE(press(go_to(THEME) + std::vector{named_key(keymap::Key::Right)}));
+  const std::string chosen(theme::presets::step_preset("default", +1));
   EXPECT_EQ(state().theme_name, chosen);
   EXPECT_EQ(app().theme_name, chosen);
   EXPECT_NE(app().theme, before);
 
-  ASSERT_TRUE(press({named_key(Key::Esc)}, false));
+  ASSERT_TRUE(press({named_key(keymap::Key::Esc)}, false));
   EXPECT_EQ(app().theme_name, chosen);
   EXPECT_EQ(app().config.theme->at("preset"), "default");
 
-  ASSERT_TRUE(press(go_to(THEME) + std::vector{named_key(Key::Left)}));
+  ASSERT_TRUE(press(go_to(THEME) + std::vector{named_key(keymap::Key::Left)}));
   EXPECT_EQ(app().theme_name, "default");
 }
 
@@ -254,10 +258,11 @@ class SettingsSave : public SettingsScreen {
 
 TEST_F(SettingsSave, PollIntervalMustBeWholeSecondsFromTwoToSevenDays) {
   const auto edit_every = [](std::u32string_view text) {
-    return go_to(EVERY) + std::vector{named_key(Key::Enter)} +
-           std::vector(3, named_key(Key::Backspace)) + typed(text) +
-           std::vector{named_key(Key::Enter)} + std::vector(3, named_key(Key::Down)) +
-           std::vector{named_key(Key::Enter)};
+    return go_to(EVERY) + std::vector{named_key(keymap::Key::Enter)} +
+           std::vector(3, named_key(keymap::Key::Backspace)) + typed(text) +
+           std::vector{named_key(keymap::Key::Enter)} +
+           std::vector(3, named_key(keymap::Key::Down)) +
+           std::vector{named_key(keymap::Key::Enter)};
   };
   ASSERT_TRUE(press(edit_every(U"1")));
   EXPECT_EQ(state().status, "poll interval: whole seconds, 2 to 604800 (7 days)");
@@ -273,7 +278,7 @@ TEST_F(SettingsSave, PollIntervalMustBeWholeSecondsFromTwoToSevenDays) {
   app().open_settings();
   state().every_text = " 15 ";
   state().selected = SAVE;
-  ASSERT_TRUE(press({named_key(Key::Enter)}, false));
+  ASSERT_TRUE(press({named_key(keymap::Key::Enter)}, false));
   EXPECT_EQ(saved().every, 15u);
 }
 
@@ -286,13 +291,13 @@ TEST_F(SettingsSave, WritesTheScreenAndKeepsTheRestOfTheFile) {
   app().symbols = {"SHOWN", "LIST"};
   app().theme_name = "default";
 
-  const auto keys =
-      go_to(FINNHUB) + std::vector{named_key(Key::Enter)} +
-      std::vector(6, named_key(Key::Backspace)) +
-      std::vector{named_key(Key::Enter), named_key(Key::Down), named_key(Key::Enter)} +
-      typed(U"pasted key") + std::vector{named_key(Key::Enter)} +
-      go_to(Row(NEWS_OPEN - ALPACA_ID)) + std::vector{named_key(Key::Left)} +
-      go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(Key::Enter)};
+  const auto keys = go_to(FINNHUB) + std::vector{named_key(keymap::Key::Enter)} +
+                    std::vector(6, named_key(keymap::Key::Backspace)) +
+                    std::vector{named_key(keymap::Key::Enter), named_key(keymap::Key::Down),
+                                named_key(keymap::Key::Enter)} +
+                    typed(U"pasted key") + std::vector{named_key(keymap::Key::Enter)} +
+                    go_to(Row(NEWS_OPEN - ALPACA_ID)) + std::vector{named_key(keymap::Key::Left)} +
+                    go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(keymap::Key::Enter)};
   ASSERT_TRUE(press(keys));
   EXPECT_FALSE(state().open) << state().status.value_or("");
 

@@ -17,7 +17,7 @@ using app::SettingsRow;
 using Kind = SettingsRow::Kind;
 
 TEST(SettingsRows, NineRowsWithTheKeysInRegistryOrder) {
-  const auto& rows = settings_rows::ROWS;
+  const auto& rows = app::settings_rows::ROWS;
   ASSERT_EQ(rows.size(), 9u);
   const std::vector<Kind> kinds{Kind::Source, Kind::Key,      Kind::Key,   Kind::Key, Kind::Key,
                                 Kind::Every,  Kind::NewsOpen, Kind::Theme, Kind::Save};
@@ -67,7 +67,7 @@ TEST(ParseEvery, WholeSecondsFromTwoToSevenDays) {
       {"99999999999999999999999", std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(settings::parse_every(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(app::settings::parse_every(c.text), c.expected) << '"' << c.text << '"';
   }
 }
 
@@ -91,16 +91,16 @@ TEST(StepSource, ByRegistryIdWrappingBothWays) {
       {"", +1, "yahoo"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(settings::step_source(c.current, c.step), c.expected)
+    EXPECT_EQ(app::settings::step_source(c.current, c.step), c.expected)
         << c.current << " step " << c.step;
   }
 }
 
 TEST(ToggleLinkTarget, OriginalAndEverythingElse) {
-  EXPECT_EQ(settings::toggle_link_target("original"), "ostrel");
-  EXPECT_EQ(settings::toggle_link_target("ostrel"), "original");
-  EXPECT_EQ(settings::toggle_link_target("ORIGINAL"), "original");
-  EXPECT_EQ(settings::toggle_link_target(""), "original");
+  EXPECT_EQ(app::settings::toggle_link_target("original"), "ostrel");
+  EXPECT_EQ(app::settings::toggle_link_target("ostrel"), "original");
+  EXPECT_EQ(app::settings::toggle_link_target("ORIGINAL"), "original");
+  EXPECT_EQ(app::settings::toggle_link_target(""), "original");
 }
 
 class BuildConfig : public testing::Test {
@@ -130,7 +130,7 @@ class BuildConfig : public testing::Test {
 };
 
 TEST_F(BuildConfig, WholeTakesEveryRowAndTheWatchlistAndKeepsTheRest) {
-  const auto next = settings::whole_config(state, loaded, watchlist);
+  const auto next = app::settings::whole_config(state, loaded, watchlist);
   EXPECT_EQ(next.source, "finnhub");
   EXPECT_EQ(next.every, 15u);
   EXPECT_EQ(next.news_open, "original");
@@ -156,7 +156,7 @@ TEST_F(BuildConfig, TakesOnlyTheRowsChangedSinceOpening) {
       "original",
       "dracula",
       {{"alpaca_key_id", ""}, {"alpaca_secret", " sec "}, {"finnhub", "fh-new"}, {"ostrel", ""}}};
-  EXPECT_EQ(settings::build_config(state, loaded), loaded);
+  EXPECT_EQ(app::settings::build_config(state, loaded), loaded);
 
   state.opened.theme_name = "nord";
   state.opened.key_values["finnhub"] = "fh-old";
@@ -165,22 +165,22 @@ TEST_F(BuildConfig, TakesOnlyTheRowsChangedSinceOpening) {
   expected.theme = std::map<std::string, std::string>{{"preset", "dracula"}, {"accent", "red"}};
   expected.keys["finnhub"] = "fh-new";
   expected.every = 15;
-  EXPECT_EQ(settings::build_config(state, loaded), expected);
+  EXPECT_EQ(app::settings::build_config(state, loaded), expected);
 }
 
 TEST_F(BuildConfig, DefaultThemeDropsThePresetAndAnEmptiedTable) {
   state.theme_name = "default";
-  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme,
+  EXPECT_EQ(app::settings::whole_config(state, loaded, watchlist).theme,
             (std::map<std::string, std::string>{{"accent", "red"}}));
 
   loaded.theme = std::map<std::string, std::string>{{"preset", "nord"}};
-  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme, std::nullopt);
+  EXPECT_EQ(app::settings::whole_config(state, loaded, watchlist).theme, std::nullopt);
 
   loaded.theme.reset();
-  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme, std::nullopt);
+  EXPECT_EQ(app::settings::whole_config(state, loaded, watchlist).theme, std::nullopt);
 
   state.theme_name = "nord";
-  EXPECT_EQ(settings::whole_config(state, loaded, watchlist).theme,
+  EXPECT_EQ(app::settings::whole_config(state, loaded, watchlist).theme,
             (std::map<std::string, std::string>{{"preset", "nord"}}));
 }
 

@@ -217,7 +217,7 @@ TEST_F(SettingsWindow, SelectedValueReversedEditedValueInWarnColour) {
 }
 
 TEST_F(SettingsWindow, SaveRowReversedWhenSelected) {
-  state().selected = settings_rows::ROWS.size() - 1;
+  state().selected = app::settings_rows::ROWS.size() - 1;
   const auto buf = draw(*t.app);
   const int y = find_line(tui::testing::lines(buf), "[ Save and close ]");
   EXPECT_EQ(inner(buf, y), "▶ [ Save and close ]");

@@ -55,7 +55,7 @@ class FirstStart : public testing::Test {
 };
 
 TEST_F(FirstStart, WelcomeEditSaveAndStartAgain) {
-  const std::string next_theme(presets::step_preset(presets::DEFAULT_NAME, +1));
+  const std::string next_theme(theme::presets::step_preset(theme::presets::DEFAULT_NAME, +1));
   {
     PtyProgram program(100, 36);
     ASSERT_TRUE(program.start(testing_support::program_binary(), {}, environment()));

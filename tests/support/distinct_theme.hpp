@@ -6,10 +6,10 @@
 
 #include "theme/theme.hpp"
 
-inline Theme distinct_theme(Borders borders = Borders::Plain) {
-  Theme theme;
+inline theme::Theme distinct_theme(theme::Borders borders = theme::Borders::Plain) {
+  theme::Theme theme;
   theme.borders = borders;
   std::uint8_t next = 1;
-  for (const auto& slot : THEME_SLOTS) theme.*(slot.color) = tui::Color::indexed(next++);
+  for (const auto& slot : theme::THEME_SLOTS) theme.*(slot.color) = tui::Color::indexed(next++);
   return theme;
 }

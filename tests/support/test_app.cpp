@@ -67,8 +67,8 @@ tui::KeyEvent named_key(tui::KeyCode::Kind kind, tui::KeyModifiers mods) {
   return tui::KeyEvent{tui::KeyCode::of(kind), mods, tui::KeyEventKind::Press};
 }
 
-tui::KeyEvent key_for(const Keymap& keymap, Action action) {
-  const KeyCombo combo = keymap.keys(action).at(0);
+tui::KeyEvent key_for(const keymap::Keymap& keymap, keymap::Action action) {
+  const keymap::KeyCombo combo = keymap.keys(action).at(0);
   return tui::KeyEvent{combo.code, combo.mods, tui::KeyEventKind::Press};
 }
 

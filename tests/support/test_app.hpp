@@ -20,9 +20,9 @@
 #include "app/app.hpp"
 #include "app/wiring.hpp"
 #include "async/runtime.hpp"
-#include "events/source_event.hpp"
 #include "keymap/keymap.hpp"
 #include "ostrel/cmd.hpp"
+#include "poller/events/source_event.hpp"
 #include "tui/input.hpp"
 
 namespace testing_support {
@@ -67,7 +67,7 @@ class TestApp {
 tui::KeyEvent char_key(char32_t c, tui::KeyModifiers mods = tui::KeyModifiers::None);
 tui::KeyEvent named_key(tui::KeyCode::Kind kind, tui::KeyModifiers mods = tui::KeyModifiers::None);
 // The press of the first key the key map binds to `action`.
-tui::KeyEvent key_for(const Keymap& keymap, Action action);
+tui::KeyEvent key_for(const keymap::Keymap& keymap, keymap::Action action);
 
 // An article with just the fields the feed rules look at.
 ostrel::Article make_article(std::string uid, std::string title = "title",

@@ -1,6 +1,6 @@
 // The [ui] table: first view, news layout and scope, score minimums, feed time-to-live.
 
-#include "resolved/checks.hpp"
+#include "config/resolved/checks.hpp"
 
 namespace config {
 

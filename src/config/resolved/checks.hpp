@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "resolved/resolved.hpp"
+#include "config/resolved/resolved.hpp"
 #include "util/text.hpp"
 
 namespace config::checks {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "resolved/checks.hpp"
+#include "config/resolved/checks.hpp"
 
 namespace config {
 
@@ -60,12 +60,12 @@ Resolved resolve(const Config& config, const CommandLine& command_line) {
   Resolved r;
   resolve_watch(config, command_line, r);
 
-  ThemeChoice choice = Theme::resolve(config.theme, command_line.theme, r.warnings);
+  theme::ThemeChoice choice = theme::Theme::resolve(config.theme, command_line.theme, r.warnings);
   r.theme = choice.theme;
   r.theme_name = std::move(choice.preset);
   if (config.ui) {
-    constexpr checks::Choices<Borders, 2> BORDERS{
-        {{"rounded", Borders::Rounded}, {"plain", Borders::Plain}}};
+    constexpr checks::Choices<theme::Borders, 2> BORDERS{
+        {{"rounded", theme::Borders::Rounded}, {"plain", theme::Borders::Plain}}};
     checks::choose(config.ui->borders, BORDERS, "[ui] borders", "rounded or plain", r.theme.borders,
                    r.warnings);
   }
@@ -73,7 +73,7 @@ Resolved resolve(const Config& config, const CommandLine& command_line) {
   resolve_ui(config.ui, r);
 
   static const std::map<std::string, KeysSpec> NO_BINDINGS;
-  r.keymap = Keymap::from_bindings(config.keybindings.value_or(NO_BINDINGS), r.warnings);
+  r.keymap = keymap::Keymap::from_bindings(config.keybindings.value_or(NO_BINDINGS), r.warnings);
   return r;
 }
 

@@ -1,6 +1,6 @@
 // The [chart] table: style, overlays, indicator periods, right margin and the period presets.
 
-#include "resolved/checks.hpp"
+#include "config/resolved/checks.hpp"
 
 namespace config {
 
@@ -55,8 +55,9 @@ std::vector<market::Period> default_presets() {
           {market::Range::Y1, market::Interval::D1}};
 }
 
-std::size_t period(std::optional<std::uint64_t> value, std::size_t fallback, std::string_view name,
-                   std::size_t low, std::size_t high, std::vector<std::string>& warnings) {
+std::size_t checked_period(std::optional<std::uint64_t> value, std::size_t fallback,
+                           std::string_view name, std::size_t low, std::size_t high,
+                           std::vector<std::string>& warnings) {
   std::size_t result = fallback;
   checks::bounded<std::uint64_t>(value, low, high, "[chart] " + std::string(name), result,
                                  warnings);
@@ -69,10 +70,12 @@ void checks::resolve_chart(const ChartConfig& chart, ChartSettings& settings, Wa
   choose(chart.style, STYLES, "[chart] style", "candles or line", settings.style, warnings);
   settings.sma = chart.sma.value_or(settings.sma);
   settings.rsi = chart.rsi.value_or(settings.rsi);
-  settings.sma_fast = period(chart.sma_fast, settings.sma_fast, "sma_fast", 2, 250, warnings);
-  settings.sma_slow = period(chart.sma_slow, settings.sma_slow, "sma_slow", 2, 250, warnings);
+  settings.sma_fast =
+      checked_period(chart.sma_fast, settings.sma_fast, "sma_fast", 2, 250, warnings);
+  settings.sma_slow =
+      checked_period(chart.sma_slow, settings.sma_slow, "sma_slow", 2, 250, warnings);
   settings.rsi_period =
-      period(chart.rsi_period, settings.rsi_period, "rsi_period", 2, 100, warnings);
+      checked_period(chart.rsi_period, settings.rsi_period, "rsi_period", 2, 100, warnings);
   bounded<std::int64_t>(chart.right_margin_pct, 0, 50, "[chart] right_margin_pct",
                         settings.right_margin_pct, warnings);
   if (chart.presets) settings.presets = resolve_presets(*chart.presets, warnings);

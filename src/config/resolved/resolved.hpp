@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "config/config.hpp"
+#include "config/resolved/command_line.hpp"
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
-#include "resolved/command_line.hpp"
 #include "theme/presets.hpp"
 #include "theme/theme.hpp"
 #include "views/views.hpp"
@@ -57,15 +57,15 @@ struct Resolved {
   std::chrono::seconds every{15};                            // the poll interval
   market::Period period;                                     // the chart's range and interval
   ChartSettings chart;
-  Keymap keymap = Keymap::defaults();
+  keymap::Keymap keymap = keymap::Keymap::defaults();
   std::chrono::seconds ttl{300};
   views::ViewId default_view = views::ViewId::Split;
   NewsLayout news_layout = NewsLayout::Side;
   NewsScope news_scope = NewsScope::Ticker;
   std::uint8_t news_min_score = 7;
   std::uint8_t insider_min_score = 4;
-  std::string theme_name{::presets::DEFAULT_NAME};
-  Theme theme = ::presets::ALL[0].theme;  // the default preset, rounded borders
+  std::string theme_name{theme::presets::DEFAULT_NAME};
+  theme::Theme theme = theme::presets::ALL[0].theme;  // the default preset, rounded borders
   std::vector<std::string> warnings;
 };
 
@@ -74,8 +74,9 @@ Resolved resolve(const Config& config, const CommandLine& command_line = {});
 
 // The range check shared by the moving-average and RSI periods: absent gives the fallback, a
 // value outside low..=high gives the fallback and a warning naming [chart] {name}.
-std::size_t period(std::optional<std::uint64_t> value, std::size_t fallback, std::string_view name,
-                   std::size_t low, std::size_t high, std::vector<std::string>& warnings);
+std::size_t checked_period(std::optional<std::uint64_t> value, std::size_t fallback,
+                           std::string_view name, std::size_t low, std::size_t high,
+                           std::vector<std::string>& warnings);
 
 // The [ui] part of resolve: view, news layout and scope, score minimums, feed time-to-live.
 void resolve_ui(const std::optional<UiConfig>& ui, Resolved& resolved);
