@@ -93,6 +93,7 @@ class App {
   std::map<std::string, market::TickerData> tickers;
   std::map<std::string, std::string> symbol_errors;
   std::map<std::string, std::pair<Instant, bool>> flashes;  // start, up
+  // When data for a symbol last arrived; errors do not move it.
   std::optional<std::chrono::system_clock::time_point> last_update;
 
   // ---- news-service feeds
@@ -101,6 +102,8 @@ class App {
   std::map<std::string, std::string> feed_errors;
   std::set<std::string> in_flight;
   bool news_enabled = false;
+  // The service answered 401 with the key in use; cleared by a page that arrives, or a new key.
+  bool news_key_rejected = false;
   config::NewsScope scope = config::NewsScope::Ticker;
   config::NewsLayout layout = config::NewsLayout::Side;
   std::uint8_t news_min_score = 7;
@@ -162,6 +165,10 @@ class App {
   std::string article_url(const ostrel::Article& article) const;
   void step_preset(int step);
 
+  // Whether the newest fetch of every watchlist symbol failed: a poll cycle delivers each symbol
+  // once, so at the end of a cycle this says that the cycle brought nothing.
+  bool market_data_stale() const;
+
   // The selected watchlist symbol, if the watchlist is not empty.
   const std::string* selected_symbol() const;
 
@@ -198,6 +205,8 @@ class App {
   void apply_data(poller::Data data);
   void apply_feed(poller::Feed feed);
   void apply_more_error(poller::MoreError error);
+  // Takes note of a 401 and puts the advice that fits where the key came from in its place.
+  void note_key_rejection(bool rejected, std::string& message);
   void send(ostrel::Cmd cmd);
 };
 

@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "app/app.hpp"
+#include "config/env.hpp"
+#include "ostrel/answer_error.hpp"
 
 namespace app {
 
@@ -50,11 +52,11 @@ void App::apply(poller::SourceEvent event) {
           apply_data(std::move(e));
         } else if constexpr (std::is_same_v<E, poller::SymbolError>) {
           symbol_errors[e.symbol] = std::move(e.message);
-          last_update = std::chrono::system_clock::now();
         } else if constexpr (std::is_same_v<E, poller::Feed>) {
           apply_feed(std::move(e));
         } else if constexpr (std::is_same_v<E, poller::FeedError>) {
           in_flight.erase(e.key);
+          note_key_rejection(e.key_rejected, e.message);
           feed_errors[e.key] = std::move(e.message);
         } else {
           apply_more_error(std::move(e));
@@ -76,7 +78,21 @@ void App::apply_data(poller::Data data) {
   last_update = std::chrono::system_clock::now();
 }
 
+bool App::market_data_stale() const {
+  return !symbols.empty() && std::ranges::all_of(symbols, [this](const std::string& symbol) {
+    return symbol_errors.contains(symbol);
+  });
+}
+
+void App::note_key_rejection(bool rejected, std::string& message) {
+  if (!rejected) return;
+  news_key_rejected = true;
+  const auto env = config::OSTREL_KEY.env;
+  message = ostrel::rejected_key_text(config::env_setting(env) ? std::optional(env) : std::nullopt);
+}
+
 void App::apply_feed(poller::Feed feed) {
+  news_key_rejected = false;
   in_flight.erase(feed.key);
   feed_errors.erase(feed.key);
   auto existing = feeds.find(feed.key);
@@ -106,6 +122,7 @@ void App::apply_feed(poller::Feed feed) {
 
 void App::apply_more_error(poller::MoreError error) {
   in_flight.erase(error.key);
+  note_key_rejection(error.key_rejected, error.message);
   auto bundle = feeds.find(error.key);
   if (bundle == feeds.end()) return;
   bundle->second.more_error = std::move(error.message);

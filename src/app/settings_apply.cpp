@@ -37,7 +37,7 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
   const config::Config& shown = whole ? *whole : next;
   const std::string name = shown.source.value_or("yahoo");
   if (!source_unchanged(source_name, name, config, shown)) {
-    auto built = source::make_source(name, shown);
+    auto built = source::make_source(name, shown, source::KeyAdvice::SettingsRows);
     if (!built) {
       settings.status = built.error().full_text();
       return;
@@ -46,6 +46,7 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
     source->replace(std::move(*built));
     tickers.clear();
     symbol_errors.clear();
+    last_update.reset();
     wake->notify();
   }
 
@@ -63,6 +64,7 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
   auto new_key = shown.key_value(config::OSTREL_KEY);
   if (old_key != new_key) {
     news_enabled = new_key.has_value();
+    news_key_rejected = false;
     send(ostrel::cmd::SetKey{std::move(new_key)});
     feeds.clear();
     feed_errors.clear();

@@ -16,6 +16,11 @@ std::string format_signed(double value) {
   return text;
 }
 
+int shown_sign(double value) {
+  if (std::isnan(value) || format_signed(value) == "+0.00") return 0;
+  return value > 0 ? 1 : -1;
+}
+
 std::string format_change(double price, std::optional<double> prev_close) {
   if (!prev_close || *prev_close == 0.0) return MISSING_VALUE;
   double diff = price - *prev_close;

@@ -36,15 +36,9 @@ std::string without_key(std::string text, std::string_view api_key) {
   return text;
 }
 
-}  // namespace
-
-std::optional<util::Error> answer_error(const net::Response& response, std::string_view api_key) {
+util::Error error_for(const net::Response& response, std::string_view api_key) {
   const int status = response.status;
-  if (status >= 200 && status <= 299) return std::nullopt;
-  if (status == 401) {
-    return util::Error(
-        fmt::format("invalid Ostrel API key, press s to update it (free keys: {})", SITE_HOST));
-  }
+  if (status == 401) return util::Error(rejected_key_text(std::nullopt));
   if (status == 429) {
     return util::Error(fmt::format(
         "Ostrel rate limit hit, retry in {}s (Free tier: 20/min, 100/day)", retry_after(response)));
@@ -68,6 +62,31 @@ std::optional<util::Error> answer_error(const net::Response& response, std::stri
   std::string detail = net::message_or_body_start(std::move(named), body);
   return util::Error(fmt::format("Ostrel API {}: {}", response.status_line(),
                                  without_key(std::move(detail), api_key)));
+}
+
+}  // namespace
+
+std::string rejected_key_text(std::optional<std::string_view> env_variable) {
+  // Settings cannot replace a key that an environment variable supplies: that one wins.
+  if (env_variable) {
+    return fmt::format(
+        "invalid Ostrel API key in {}: export a valid one and restart (free keys: {})",
+        *env_variable, SITE_HOST);
+  }
+  return fmt::format("invalid Ostrel API key, press s to update it (free keys: {})", SITE_HOST);
+}
+
+bool is_key_rejection(const util::Error& error) {
+  const std::string rejected = rejected_key_text(std::nullopt);
+  for (const util::Error* e = &error; e != nullptr; e = e->cause()) {
+    if (e->message() == rejected) return true;
+  }
+  return false;
+}
+
+std::optional<util::Error> answer_error(const net::Response& response, std::string_view api_key) {
+  if (response.status >= 200 && response.status <= 299) return std::nullopt;
+  return error_for(response, api_key);
 }
 
 }  // namespace ostrel

@@ -49,18 +49,22 @@ std::string cli_source_help() {
   return "Price source: " + names + "; keyed sources need an API key";
 }
 
-std::string missing_keys_msg(const SourceInfo& info) {
+std::string missing_keys_msg(const SourceInfo& info, KeyAdvice advice) {
   std::string id(info.id);
-  if (info.keys.size() == 1) {
-    return id + " needs an API key: set it in the settings screen (s) or export " +
-           std::string(info.keys[0].env) + "=<key>";
+  const bool one = info.keys.size() == 1;
+  std::string names;
+  for (std::size_t i = 0; i < info.keys.size(); ++i) {
+    const config::KeyField& key = info.keys[i];
+    if (i > 0) names += advice == KeyAdvice::SettingsRows ? " and " : " / ";
+    names += advice == KeyAdvice::SettingsRows ? key.label : key.env;
   }
-  std::string envs;
-  for (const auto& key : info.keys) {
-    if (!envs.empty()) envs += " / ";
-    envs += key.env;
+  const std::string needs = id + (one ? " needs an API key: " : " needs API keys: ");
+  // Inside the settings screen its own rows are the way; an export would need a restart.
+  if (advice == KeyAdvice::SettingsRows) {
+    return needs + (one ? "fill in the " + names + " row" : "fill in the " + names + " rows");
   }
-  return id + " needs API keys: set them in the settings screen (s) or export " + envs;
+  if (one) return needs + "set it in the settings screen (s) or export " + names + "=<key>";
+  return needs + "set them in the settings screen (s) or export " + names;
 }
 
 }  // namespace source::registry

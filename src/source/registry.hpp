@@ -33,6 +33,6 @@ const SourceInfo* find(std::string_view name);
 // "Price source: yahoo (keyless), finnhub, alpaca; keyed sources need an API key"
 std::string cli_source_help();
 
-std::string missing_keys_msg(const SourceInfo& info);
+std::string missing_keys_msg(const SourceInfo& info, KeyAdvice advice = KeyAdvice::Anywhere);
 
 }  // namespace source::registry

@@ -7,7 +7,8 @@
 
 namespace source {
 
-util::Result<SharedSource> make_source(std::string_view name, const config::Config& config) {
+util::Result<SharedSource> make_source(std::string_view name, const config::Config& config,
+                                       KeyAdvice advice) {
   const auto* info = registry::find(name);
   if (info == nullptr) {
     return util::fail("unknown data source '" + std::string(name) +
@@ -16,7 +17,7 @@ util::Result<SharedSource> make_source(std::string_view name, const config::Conf
   std::vector<std::string> values;
   for (const auto& field : info->keys) {
     auto value = config.key_value(field);
-    if (!value) return util::fail(registry::missing_keys_msg(*info));
+    if (!value) return util::fail(registry::missing_keys_msg(*info, advice));
     values.push_back(std::move(*value));
   }
   return info->build(values);

@@ -1,6 +1,7 @@
 #pragma once
 // The interface every market-data source implements, and the factory that builds one by name.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,14 @@ class DataSource {
 
 using SharedSource = std::shared_ptr<const DataSource>;
 
-// Looks the name up in the registry, collects its keys and builds the source.
-util::Result<SharedSource> make_source(std::string_view name, const config::Config& config);
+// Where the user is told to put a missing key: anywhere (the settings screen or the
+// environment), or the rows of the settings screen they are looking at.
+enum class KeyAdvice : std::uint8_t { Anywhere, SettingsRows };
+
+// Looks the name up in the registry, collects its keys and builds the source; a missing key is
+// reported with `advice` on where to put it.
+util::Result<SharedSource> make_source(std::string_view name, const config::Config& config,
+                                       KeyAdvice advice = KeyAdvice::Anywhere);
 
 // Stable sort by time, oldest first.
 void sort_ascending(std::vector<market::Candle>& candles);

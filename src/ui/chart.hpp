@@ -22,6 +22,20 @@ namespace ui::chart {
 
 void render_chart(tui::Frame& frame, tui::Rect area, app::App& app);
 
+// Seconds before the last candle that the range shows.
+std::int64_t look_back(market::Range range);
+
+// Index of the first visible candle: the first one later than the look-back before the last
+// candle, but never so late that fewer than two candles remain. `candles` holds at least two.
+std::size_t visible_start(std::span<const market::Candle> candles, market::Range range);
+
+// The candles the chart shows for `range`: those from visible_start on, or all of them when there
+// are fewer than two. The history fetched reaches further back, for the averages' warm-up; what
+// else describes "the range" (the table's Lo–Hi and sparkline) uses this window, so that it
+// agrees with the chart.
+std::span<const market::Candle> visible_candles(std::span<const market::Candle> candles,
+                                                market::Range range);
+
 // " {symbol} ", the price (flash-styled while `flash` holds a direction: true is up), the
 // currency, the change against the previous close and, with `show_sma`, the averages that the
 // number of candles can fill.

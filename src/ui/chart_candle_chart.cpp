@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "market/price_format.hpp"
+#include "tui/widgets/label_spacing.hpp"
 #include "ui/chart_parts.hpp"
 
 namespace ui::chart {
@@ -82,19 +85,26 @@ void draw_time_labels(tui::Buffer& buf, const CandlePlot& plot,
   const char* pattern = time_pattern(slots.front().time, right_time);
 
   // A narrow plot cuts the labels at its edges.
-  auto put = [&](int x, const std::string& label) {
-    x = std::max(x, plot.x0);
-    if (x < right) buf.set_string(x, y, label, kDim, right - x);
-  };
-  put(plot.x0, time_label(slots.front().time, pattern));
+  std::vector<std::string> labels{time_label(slots.front().time, pattern)};
+  std::vector<tui::LabelExtent> extents{{plot.x0, text_width(labels[0])}};
   if (plot.plot_width >= 30) {
     const std::size_t middle = slots.size() / 2;
-    const std::string label = time_label(slots[middle].time, pattern);
+    labels.push_back(time_label(slots[middle].time, pattern));
+    const int width = text_width(labels.back());
     const int centre = plot.slot_start(middle) + plot.slot_width / 2;
-    put(std::min(std::max(centre - text_width(label) / 2, 0), right - text_width(label)), label);
+    extents.push_back({std::min(std::max(centre - width / 2, 0), right - width), width});
   }
-  const std::string last = time_label(right_time, pattern);
-  put(right - text_width(last), last);
+  labels.push_back(time_label(right_time, pattern));
+  extents.push_back({right - text_width(labels.back()), text_width(labels.back())});
+  for (auto& extent : extents) {
+    const int end = std::min(extent.x + extent.width, right);
+    extent.x = std::max(extent.x, plot.x0);
+    extent.width = std::max(0, end - extent.x);
+  }
+  const std::vector<bool> kept = tui::spaced_labels(extents);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (kept[i]) buf.set_string(extents[i].x, y, labels[i], kDim, extents[i].width);
+  }
 }
 
 }  // namespace

@@ -23,13 +23,6 @@
 
 namespace ui::chart {
 
-// Seconds before the last candle that the range shows.
-std::int64_t look_back(market::Range range);
-
-// Index of the first visible candle: the first one later than the look-back before the last
-// candle, but never so late that fewer than two candles remain. `candles` holds at least two.
-std::size_t visible_start(std::span<const market::Candle> candles, market::Range range);
-
 // The vertical scale: the bounds padded by 5 % of the span (at least 0.05 % of the top value).
 struct PriceScale {
   double bottom = 0;

@@ -44,6 +44,12 @@ std::size_t visible_start(std::span<const market::Candle> candles, market::Range
   return std::min(at_or_before, candles.size() - 2);
 }
 
+std::span<const market::Candle> visible_candles(std::span<const market::Candle> candles,
+                                                market::Range range) {
+  if (candles.size() < 2) return candles;
+  return candles.subspan(visible_start(candles, range));
+}
+
 PriceScale PriceScale::from(const market::Bounds& bounds) {
   const double low = bounds.empty() ? 0.0 : bounds.low();
   const double high = bounds.empty() ? 0.0 : bounds.high();

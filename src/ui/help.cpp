@@ -1,6 +1,7 @@
 #include "ui/help.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "tui/widgets/block.hpp"
 #include "tui/widgets/clear.hpp"
@@ -23,6 +24,14 @@ constexpr Entry heading(std::string_view text) {
 constexpr Entry bound(keymap::Action action) { return {Kind::Bound, action, {}, {}}; }
 constexpr Entry fixed(std::string_view keys, std::string_view text) {
   return {Kind::Fixed, keymap::Action::Quit, keys, text};
+}
+
+// Lines cut off by the window would otherwise go unnoticed: the last section ends flush with the
+// border.
+std::string scroll_cue(int scroll, int max_scroll) {
+  const bool above = scroll > 0, below = scroll < max_scroll;
+  if (!above && !below) return {};
+  return std::string(" ") + (above && below ? "↑↓" : above ? "↑" : "↓") + " more ·";
 }
 
 tui::BorderType border_type(const theme::Theme& theme) {
@@ -135,7 +144,8 @@ void render(tui::Frame& frame, app::App& app) {
       .border_type(border_type(app.theme))
       .border_style(tui::fg(app.theme.border))
       .title(tui::Line(" Keys ", tui::fg(app.theme.accent)))
-      .title_bottom(tui::Line(" remap: [keybindings] in config.toml · esc close ",
+      .title_bottom(tui::Line(scroll_cue(app.help_scroll, max_scroll) +
+                                  " remap: [keybindings] in config.toml · esc close ",
                               tui::modifier(Modifier::Dim)));
   frame.render(
       tui::Paragraph(tui::Text(std::move(lines))).block(std::move(block)).scroll(app.help_scroll),

@@ -9,6 +9,7 @@
 #include "market/bounds.hpp"
 #include "market/price_format.hpp"
 #include "tui/widgets/table.hpp"
+#include "ui/chart.hpp"
 
 namespace ui::table {
 namespace {
@@ -37,10 +38,21 @@ constexpr std::array<ColumnSpec, 6> kColumns{{
     {Column::Symbol, "Symbol", 10, -1, Alignment::Left},
     {Column::Price, "Price", 12, -1, Alignment::Right},
     {Column::Change, "Δ", 10, 52, Alignment::Right},
-    {Column::Percent, "Δ%", 9, 32, Alignment::Right},
+    {Column::Percent, "Δ%", 9, 30, Alignment::Right},
     {Column::Range, "Lo–Hi", 19, 72, Alignment::Right},
     {Column::Spark, "Spark", 0, 41, Alignment::Left},
 }};
+
+// Up to this inner width the price column is narrower, so that the daily change still fits
+// beside it (the Split view's table on an 80-column terminal); 10 cells hold any price below ten
+// million.
+constexpr int kNarrowInner = 32;
+constexpr int kNarrowPriceWidth = 10;
+
+int column_width(const ColumnSpec& spec, int inner) {
+  if (spec.column == Column::Price && inner <= kNarrowInner) return kNarrowPriceWidth;
+  return spec.width;
+}
 
 struct Layout {
   std::vector<const ColumnSpec*> columns;
@@ -55,10 +67,10 @@ Layout layout_for(int area_width) {
   for (const ColumnSpec& spec : kColumns) {
     if (inner <= spec.shown_above) continue;
     layout.columns.push_back(&spec);
-    if (spec.column != Column::Spark) taken += spec.width + 1;  // with its separator
+    if (spec.column != Column::Spark) taken += column_width(spec, inner) + 1;  // with its separator
   }
   for (const ColumnSpec* spec : layout.columns) {
-    int width = spec->width;
+    int width = column_width(*spec, inner);
     if (spec->column == Column::Spark) {
       width = std::min(std::max(0, inner - taken), static_cast<int>(kMaxSparkWidth));
       layout.spark_width = static_cast<std::size_t>(width);
@@ -116,7 +128,7 @@ std::string spark_of(std::size_t n, std::size_t width, ValueAt value_at) {
 // The texts and styles of one symbol's data row, by column.
 struct Cells {
   std::string price, change, percent, range, spark;
-  Style price_style, sign_style;
+  Style price_style, sign_style, percent_style;
 };
 
 Cells data_cells(const app::App& app, const std::string& symbol, const market::TickerData& data,
@@ -130,22 +142,27 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
     cells.price_style = tui::fg(*flash ? theme.up : theme.down).with(Modifier::Bold);
   }
   const double change = prev ? price - *prev : 0.0;
+  const bool has_percent = prev && *prev != 0.0;
+  const double percent = has_percent ? change / *prev * 100.0 : 0.0;
   cells.change = prev ? market::format_signed(change) : market::MISSING_VALUE;
-  cells.percent = prev && *prev != 0.0 ? market::format_signed(change / *prev * 100.0) + "%"
-                                       : market::MISSING_VALUE;
-  cells.sign_style = !prev        ? tui::modifier(Modifier::Dim)
-                     : change > 0 ? tui::fg(theme.up)
-                     : change < 0 ? tui::fg(theme.down)
-                                  : tui::modifier(Modifier::Dim);
+  cells.percent = has_percent ? market::format_signed(percent) + "%" : market::MISSING_VALUE;
+  // Each figure is coloured by the sign it shows: a change too small to show reads "+0.00".
+  auto sign_style = [&theme](double value) {
+    const int sign = market::shown_sign(value);
+    return sign > 0   ? tui::fg(theme.up)
+           : sign < 0 ? tui::fg(theme.down)
+                      : tui::modifier(Modifier::Dim);
+  };
+  cells.sign_style = sign_style(change);
+  cells.percent_style = sign_style(percent);
 
+  const auto candles = chart::visible_candles(data.candles, app.range);
   market::Bounds closes;
-  closes.add_each(std::span(data.candles),
-                  [](const market::Candle& candle) { return candle.close; });
+  closes.add_each(candles, [](const market::Candle& candle) { return candle.close; });
   // Without a single usable close there is no range to show (only NaN closes, or none).
   cells.range = closes.empty() ? std::string(market::MISSING_VALUE)
                                : market::format_price(closes.low()) + "–" +
                                      market::format_price(closes.high());
-  const auto& candles = data.candles;
   cells.spark =
       spark_of(candles.size(), spark_width, [&candles](std::size_t i) { return candles[i].close; });
   return cells;
@@ -171,7 +188,7 @@ tui::Row data_row(const Layout& layout, const std::string& symbol, Cells cells) 
         break;
       case Column::Percent:
         out.push_back(
-            tui::Line(std::move(cells.percent), cells.sign_style).aligned(Alignment::Right));
+            tui::Line(std::move(cells.percent), cells.percent_style).aligned(Alignment::Right));
         break;
       case Column::Range:
         out.push_back(tui::Line(std::move(cells.range), dim).aligned(Alignment::Right));

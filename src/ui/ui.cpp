@@ -1,12 +1,12 @@
 #include "ui/ui.hpp"
 
-#include <fmt/format.h>
-
-#include <ctime>
+#include <optional>
 
 #include "tui/layout.hpp"
 #include "tui/text.hpp"
 #include "ui/article.hpp"
+#include "ui/footer_fit.hpp"
+#include "ui/header.hpp"
 #include "ui/help.hpp"
 #include "ui/settings_window.hpp"
 #include "util/utf8.hpp"
@@ -18,59 +18,51 @@ using tui::Modifier;
 using tui::Span;
 using tui::Style;
 
-constexpr std::string_view kSettingsFooter = " ↑↓ move · ←→ change · enter edit/save · esc close";
-constexpr std::string_view kCardFooter =
-    " ↑↓/jk scroll · pgup/pgdn page · ⏎ open in browser · esc/v close";
-constexpr std::string_view kHelpFooter = " ↑↓/jk scroll · pgup/pgdn page · esc/? close";
+// The overlays' own keys; the last one closes the overlay, so it is the one kept when the line
+// is too narrow.
+const std::vector<std::string_view> kSettingsHints{"↑↓ move", "←→ change", "enter edit/save",
+                                                   "esc close"};
+const std::vector<std::string_view> kCardHints{"↑↓/jk scroll", "pgup/pgdn page",
+                                               "⏎ open in browser", "esc/v close"};
+const std::vector<std::string_view> kHelpHints{"↑↓/jk scroll", "pgup/pgdn page", "esc/? close"};
 // Long enough for any symbol and a readable cause; error bodies can be kilobytes.
 constexpr std::size_t kFooterErrorChars = 120;
 
 const Style kDim = tui::modifier(Modifier::Dim);
 
-std::string clock_text(std::chrono::system_clock::time_point when) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[16];
-  const std::size_t n = std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return std::string(text, n);
+std::string hint_text(const Hint& hint, const keymap::Keymap& keymap) {
+  std::string out = hint.actions.empty() ? std::string(hint.keys) : keymap.labels(hint.actions);
+  out += ' ';
+  out += hint.label;
+  return out;
 }
 
-tui::Line header_line(const app::App& app) {
-  const theme::Theme& theme = app.theme;
-  tui::Line line;
-  line.spans.reserve(VIEWS.size() + 5);
-  line.spans.emplace_back(" ostrel-tui ", tui::fg(theme.accent).with(Modifier::Bold));
-  line.spans.emplace_back(fmt::format("· {} ", app.source_name), kDim);
-  const Style active = tui::fg(theme.accent_text).with_bg(theme.accent);
-  for (std::size_t i = 0; i < VIEWS.size(); ++i) {
-    const View& v = *VIEWS[i];
-    line.spans.emplace_back(fmt::format(" {}:{} ", i + 1, v.title()),
-                            v.id() == app.view ? active : kDim);
+std::vector<Span> dim_spans(const std::vector<std::string_view>& texts) {
+  std::vector<Span> spans;
+  spans.reserve(texts.size());
+  for (std::string_view text : texts) spans.emplace_back(text, kDim);
+  return spans;
+}
+
+std::vector<Span> footer_hints(const app::App& app) {
+  if (app.settings.open) return dim_spans(kSettingsHints);
+  if (app.card_open) return dim_spans(kCardHints);
+  if (app.help_open) return dim_spans(kHelpHints);
+  std::vector<Span> spans;
+  for (const Hint& hint : view(app.view).hints()) {
+    spans.emplace_back(hint_text(hint, app.keymap), kDim);
   }
-  line.spans.emplace_back(app.news_enabled ? " · ostrel ✓" : " · ostrel: no key (s)", kDim);
-  line.spans.emplace_back(app.last_update ? fmt::format(" · upd {}", clock_text(*app.last_update))
-                                          : std::string(" · loading…"),
-                          kDim);
-  line.spans.emplace_back(" · " + std::string(market::name(app.interval)), kDim);
-  return line;
+  return spans;
 }
 
-std::string footer_text(const app::App& app) {
-  if (app.settings.open) return std::string(kSettingsFooter);
-  if (app.card_open) return std::string(kCardFooter);
-  if (app.help_open) return std::string(kHelpFooter);
-  return footer_line(view(app.view).hints(), app.keymap);
-}
-
-tui::Line footer(const app::App& app) {
-  tui::Line line(footer_text(app), kDim);
+tui::Line footer(const app::App& app, int width) {
+  std::optional<Span> error;
   if (!app.symbol_errors.empty()) {
     const auto& [symbol, message] = *app.symbol_errors.begin();
-    line.spans.emplace_back(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
-                            tui::fg(app.theme.error).with(Modifier::Bold));
+    error = Span(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
+                 tui::fg(app.theme.error).with(Modifier::Bold));
   }
-  return line;
+  return fit_footer(footer_hints(app), std::move(error), width);
 }
 
 // The Table view's hints, which every view without a list of its own shows.
@@ -95,9 +87,7 @@ std::string footer_line(std::span<const Hint> hints, const keymap::Keymap& keyma
   std::string out;
   for (const Hint& hint : hints) {
     out += out.empty() ? " " : " · ";
-    out += hint.actions.empty() ? std::string(hint.keys) : keymap.labels(hint.actions);
-    out += ' ';
-    out += hint.label;
+    out += hint_text(hint, keymap);
   }
   return out;
 }
@@ -113,9 +103,9 @@ void draw(tui::Frame& frame, app::App& app) {
                                            tui::Constraint::Length(1)})
                         .split(frame.area());
   tui::Buffer& buf = frame.buffer();
-  buf.set_line(rows[0].x, rows[0].y, header_line(app), rows[0].width);
+  buf.set_line(rows[0].x, rows[0].y, header_line(app, rows[0].width), rows[0].width);
   view(app.view).render(frame, rows[1], app);
-  buf.set_line(rows[2].x, rows[2].y, footer(app), rows[2].width);
+  buf.set_line(rows[2].x, rows[2].y, footer(app, rows[2].width), rows[2].width);
   if (app.card_open) article::render(frame, app);
   if (app.help_open) help::render(frame, app);
   if (app.settings.open) settings_window::render(frame, app);

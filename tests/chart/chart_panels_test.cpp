@@ -43,6 +43,15 @@ TEST(ChartTitle, ShowsPriceCurrencyChangeAndTheAveragesTheHistoryFills) {
         {"0.5000", tui::fg(theme.up).with(Modifier::Bold | Modifier::Reversed)},
         {"  ", {}},
         {"-0.10 (-16.67%) ", tui::fg(theme.down)}}},
+      // A fall too small to show is no fall.
+      {{"MSFT", 399.996, 400.0, std::nullopt},
+       10,
+       std::nullopt,
+       {{" MSFT ", symbol}, {"400.00", {}}, {"  ", {}}, {"+0.00 (+0.00%) ", tui::fg(theme.flat)}}},
+      {{"MSFT", 0.5, 0.504, std::nullopt},
+       10,
+       std::nullopt,
+       {{" MSFT ", symbol}, {"0.5000", {}}, {"  ", {}}, {"+0.00 (-0.79%) ", tui::fg(theme.down)}}},
   };
   for (const auto& c : cases) {
     const tui::Line title =

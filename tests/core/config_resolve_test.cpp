@@ -229,3 +229,29 @@ TEST(ConfigPeriod, BoundsAreInclusive) {
   EXPECT_THAT(warnings, ElementsAre("[chart] rsi_period: 18446744073709551615 is outside 2..=100, "
                                     "keeping 14"));
 }
+
+TEST(ConfigResolve, WatchlistEntriesAreSplitTrimmedAndDeduplicated) {
+  struct Case {
+    std::vector<std::string> command_line;
+    std::vector<std::string> file;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases{
+      {{"aapl,msft"}, {}, {"AAPL", "MSFT"}},
+      {{" msft", "nvda\t"}, {}, {"MSFT", "NVDA"}},
+      {{"aapl", "AAPL", "msft,aapl"}, {}, {"AAPL", "MSFT"}},
+      {{"a,,b,", " , "}, {}, {"A", "B"}},
+      // Nothing usable on the command line: the file's list applies, cleaned alike.
+      {{""}, {"tsla, amd", "TSLA"}, {"TSLA", "AMD"}},
+      {{}, {" ", ","}, config::default_watchlist()},
+      {{"msft"}, {"tsla"}, {"MSFT"}},
+  };
+  for (const Case& c : cases) {
+    config::Config file;
+    file.watchlist = c.file;
+    config::CommandLine command_line;
+    command_line.symbols = c.command_line;
+    EXPECT_EQ(config::resolve(file, command_line).watchlist, c.expected)
+        << testing::PrintToString(c.command_line) << " / " << testing::PrintToString(c.file);
+  }
+}

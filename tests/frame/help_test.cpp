@@ -87,7 +87,9 @@ TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
   EXPECT_EQ(buf.at(8, 1).fg, theme.accent);
   EXPECT_EQ(buf.at(7, 1).fg, theme.border);
   EXPECT_EQ(text_at(buf, 72, 1, 1), "┐");
-  EXPECT_EQ(text_at(buf, 7, 18, 51), "└ remap: [keybindings] in config.toml · esc close ─");
+  // At the end of the list only lines above are hidden.
+  EXPECT_EQ(text_at(buf, 7, 18, 60),
+            "└ ↑ more · remap: [keybindings] in config.toml · esc close ─");
   EXPECT_TRUE(has_modifier(buf.at(9, 18), Modifier::Dim));
   EXPECT_EQ(text_at(buf, 72, 18, 1), "┘");
   EXPECT_EQ(text_at(buf, 6, 10, 1), " ");  // nothing of the window outside it
@@ -97,8 +99,18 @@ TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
 
   // A smaller offset is left as it is.
   app.help_scroll = 3;
-  draw_screen(app, 80, 20);
+  EXPECT_EQ(text_at(draw_screen(app, 80, 20), 7, 18, 11), "└ ↑↓ more ·");
   EXPECT_EQ(app.help_scroll, 3);
+}
+
+TEST_F(HelpWindow, At80x24TheBorderSaysMoreLiesBelow) {
+  const auto buf = draw_screen(app, 80, 24);
+  EXPECT_EQ(text_at(buf, 7, 22, 59), "└ ↓ more · remap: [keybindings] in config.toml · esc close ");
+  EXPECT_TRUE(has_modifier(buf.at(9, 22), Modifier::Dim));
+
+  // Everything in view: no cue.
+  const auto tall = draw_screen(app, 100, 50);
+  EXPECT_EQ(text_at(tall, 17, 45, 51), "└ remap: [keybindings] in config.toml · esc close ─");
 }
 
 TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {

@@ -64,7 +64,11 @@ struct TableFixture : ::testing::Test {
   app::App& app = *t.app;
   theme::Theme theme = distinct_theme();
 
-  TableFixture() { app.theme = theme; }
+  TableFixture() {
+    app.theme = theme;
+    // The fixtures' candles are a day apart: over two years every one of them is in view.
+    app.range = market::Range::Y2;
+  }
   tui::Buffer render(int width, int height = 8) {
     return frame_test::render_view(views::ViewId::Table, app, width, height);
   }
@@ -78,7 +82,9 @@ TEST_F(TableFixture, ColumnsFollowTheInnerWidth) {
     std::size_t spark;
   };
   const std::vector<Case> cases{
-      {36, {"Symbol", "Price"}, 0},
+      {34, {"Symbol", "Price"}, 0},
+      {35, {"Symbol", "Price", "Δ%"}, 0},  // the price column narrower, for the daily change
+      {36, {"Symbol", "Price", "Δ%"}, 0},
       {37, {"Symbol", "Price", "Δ%"}, 0},
       {40, {"Symbol", "Price", "Δ%"}, 0},
       {45, {"Symbol", "Price", "Δ%"}, 0},
@@ -133,15 +139,20 @@ TEST_F(TableFixture, PricesChangesAndTheirColours) {
     double price;
     std::optional<double> prev;
     std::string price_text, change, percent;
-    Sign sign;
+    Sign sign;  // of the change and the sparkline
+    Sign percent_sign;
   };
   const std::vector<Case> cases{
-      {0.5, std::nullopt, "0.5000", "—", "—", Sign::Dim},
-      {-1.5, std::nullopt, "-1.50", "—", "—", Sign::Dim},
-      {123.456, 120.0, "123.46", "+3.46", "+2.88%", Sign::Up},
-      {1.0, 0.0, "1.00", "+1.00", "—", Sign::Up},
-      {99.5, 100.0, "99.50", "-0.50", "-0.50%", Sign::Down},
-      {100.0, 100.0, "100.00", "+0.00", "+0.00%", Sign::Dim},
+      {0.5, std::nullopt, "0.5000", "—", "—", Sign::Dim, Sign::Dim},
+      {-1.5, std::nullopt, "-1.50", "—", "—", Sign::Dim, Sign::Dim},
+      {123.456, 120.0, "123.46", "+3.46", "+2.88%", Sign::Up, Sign::Up},
+      {1.0, 0.0, "1.00", "+1.00", "—", Sign::Up, Sign::Dim},
+      {99.5, 100.0, "99.50", "-0.50", "-0.50%", Sign::Down, Sign::Down},
+      {100.0, 100.0, "100.00", "+0.00", "+0.00%", Sign::Dim, Sign::Dim},
+      // A change that rounds to zero is shown, and coloured, as none.
+      {99.996, 100.0, "100.00", "+0.00", "+0.00%", Sign::Dim, Sign::Dim},
+      {5000.0, 4999.99, "5000.00", "+0.01", "+0.00%", Sign::Up, Sign::Dim},
+      {0.5, 0.504, "0.5000", "+0.00", "-0.79%", Sign::Dim, Sign::Down},
   };
   auto trimmed = [](std::string s) {
     s.erase(0, s.find_first_not_of(' '));
@@ -156,7 +167,7 @@ TEST_F(TableFixture, PricesChangesAndTheirColours) {
     EXPECT_EQ(trimmed(text_at(buf, kPercentX, 2, 9)), c.percent);
     for (int x : {kChangeX + 9, kPercentX + 8, kSparkX}) {
       const tui::Cell& cell = buf.at(x, 2);
-      switch (c.sign) {
+      switch (x == kPercentX + 8 ? c.percent_sign : c.sign) {
         case Sign::Up:
           EXPECT_EQ(cell.fg, theme.up);
           break;
@@ -212,6 +223,28 @@ TEST_F(TableFixture, RangeNeedsOneUsableClose) {
   EXPECT_EQ(text_at(buf, kRangeX + 18, 3, 1), "—");
   EXPECT_EQ(text_at(buf, kSparkX, 2, 3), "▁▁ ");
   EXPECT_EQ(text_at(buf, kSparkX, 3, 3), "   ");
+}
+
+TEST_F(TableFixture, RangeAndSparklineCoverTheChartsWindow) {
+  // Five days of hourly candles, as fetched for the averages' warm-up: four days well above the
+  // last one, which alone is in the 1d chart.
+  market::TickerData data = ticker("AAPL", 123.0, 120.0);
+  for (int i = 0; i < 120; ++i) {
+    const double close = i < 96 ? 500.0 + i : 100.0 + (i - 96);
+    data.candles.push_back({1'700'000'000 + i * 3600, close, close, close, close, std::nullopt});
+  }
+  app.tickers["AAPL"] = data;
+
+  app.range = market::Range::D1;
+  auto buf = render(100);
+  EXPECT_EQ(text_at(buf, kRangeX, 2, 19), "      100.00–123.00");
+  EXPECT_EQ(text_at(buf, kSparkX, 2, 1), "▁");
+  EXPECT_EQ(text_at(buf, kSparkX + 23, 2, 1), "█");
+
+  app.range = market::Range::D5;
+  buf = render(100);
+  EXPECT_EQ(text_at(buf, kRangeX, 2, 19), "      100.00–595.00");
+  EXPECT_EQ(text_at(buf, kSparkX + 23, 2, 1), "▁") << "the last day is below the four before";
 }
 
 TEST_F(TableFixture, SelectionIsMarkedReversedAndKeptInView) {

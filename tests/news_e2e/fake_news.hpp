@@ -121,6 +121,8 @@ class NewsE2e : public ::testing::Test {
   void launch(std::vector<std::string> symbols, views::ViewId view) {
     service.start();
     env.set("OSTREL_API_URL", service.url()).set("no_proxy", "127.0.0.1,localhost");
+    // The worker gets its key from here; a variable of the shell would change the advice shown.
+    env.unset("OSTREL_API_KEY");
     testing_support::TestAppOptions options;
     options.symbols = std::move(symbols);
     t.emplace(std::move(options));

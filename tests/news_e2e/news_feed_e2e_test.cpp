@@ -124,6 +124,7 @@ TEST_F(NewsFeedE2e, InvalidKeyShowsInTheSplitPanel) {
   EXPECT_TRUE(
       shows(screen, "  invalid Ostrel API key, press s to update it (free keys: ostrel.io)"))
       << dump(screen);
+  EXPECT_TRUE(shows(screen, " · ostrel ✗ · ")) << dump(screen);
 }
 
 // The worker files each page under the key that the view on screen reads, whatever the scope:

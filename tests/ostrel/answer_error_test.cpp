@@ -32,4 +32,17 @@ TEST(AnswerError, BlanksEveryCopyOfTheKeyInTheBody) {
   }
 }
 
+TEST(AnswerError, OnlyA401IsAKeyRejectionWhereverItSitsInTheChain) {
+  for (int status : {401, 403, 429, 500}) {
+    net::Response response;
+    response.status = status;
+    response.body = R"({"detail":"invalid key"})";
+    const auto error = ostrel::answer_error(response, "k");
+    ASSERT_TRUE(error) << status;
+    EXPECT_EQ(ostrel::is_key_rejection(*error), status == 401) << status;
+    EXPECT_EQ(ostrel::is_key_rejection(error->context("news page")), status == 401) << status;
+  }
+  EXPECT_FALSE(ostrel::is_key_rejection(util::Error("invalid Ostrel API key: bad header")));
+}
+
 }  // namespace

@@ -318,12 +318,14 @@ TEST_F(WorkerTest, ErrorsBecomeFeedErrorOrMoreErrorWithTheLimitFlag) {
   auto first = next<poller::FeedError>();
   EXPECT_EQ(first.key, "AAPL");
   EXPECT_EQ(first.message.rfind("invalid Ostrel API key", 0), 0u);
+  EXPECT_TRUE(first.key_rejected);
 
   send(cmd::News{"AAPL", "p2", 5});
   auto more = next<poller::MoreError>();
   EXPECT_EQ(more.key, "AAPL");
   EXPECT_EQ(more.message, "plan archive limit · upgrade: " + std::string(SITE_HOST) + "/pricing");
   EXPECT_TRUE(more.limit);
+  EXPECT_FALSE(more.key_rejected);
 
   send(cmd::Trending{});
   auto trending = next<poller::FeedError>();

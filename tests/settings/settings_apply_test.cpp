@@ -58,9 +58,8 @@ TEST_F(SettingsHook, KeyedSourceWithoutItsKeyAppliesNothing) {
   });
   app().apply_settings(config);
 
-  EXPECT_EQ(state().status,
-            "finnhub needs an API key: set it in the settings screen (s) or "
-            "export FINNHUB_API_KEY=<key>");
+  // The screen the user is in is the way to give the key; an export would need a restart.
+  EXPECT_EQ(state().status, "finnhub needs an API key: fill in the Finnhub key row");
   EXPECT_TRUE(state().open);
   EXPECT_EQ(app().source_name, "yahoo");
   expect_market_data_kept();
@@ -108,6 +107,7 @@ TEST_F(SettingsHook, NewSourceReplacesTheRunningOneAndClearsItsData) {
     c.keys["alpaca_key_id"] = "id-123";
     c.keys["alpaca_secret"] = "secret-456";
   });
+  app().last_update = std::chrono::system_clock::now();
   app().apply_settings(config);
 
   EXPECT_FALSE(state().open) << state().status.value_or("");
@@ -117,6 +117,7 @@ TEST_F(SettingsHook, NewSourceReplacesTheRunningOneAndClearsItsData) {
   EXPECT_EQ(app().source->read()->name(), "alpaca");
   EXPECT_TRUE(app().tickers.empty());
   EXPECT_TRUE(app().symbol_errors.empty());
+  EXPECT_FALSE(app().last_update) << "no data of the new source has arrived";
   EXPECT_TRUE(t->woken());
   // The news feeds have nothing to do with the price source.
   EXPECT_EQ(app().feeds.size(), 1u);
@@ -164,6 +165,7 @@ TEST_F(SettingsHook, NewsKeyReachesTheWorkerAndResetsTheFeeds) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
     app().feeds["news:AAPL"] = {};
+    app().news_key_rejected = true;
     app().open_settings();
     app().apply_settings(app_config_with([&](config::Config& c) {
       if (steps[i].file_key) {
@@ -176,11 +178,13 @@ TEST_F(SettingsHook, NewsKeyReachesTheWorkerAndResetsTheFeeds) {
     if (!steps[i].sends) {
       EXPECT_TRUE(sent.empty());
       EXPECT_EQ(app().feeds.size(), 1u);
+      EXPECT_TRUE(app().news_key_rejected) << "the same key is still the rejected one";
       continue;
     }
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], ostrel::Cmd(ostrel::cmd::SetKey{steps[i].sent_key}));
     EXPECT_EQ(app().news_enabled, steps[i].sent_key.has_value());
+    EXPECT_FALSE(app().news_key_rejected) << "a new key has not been rejected yet";
     EXPECT_TRUE(app().feeds.empty());
     EXPECT_TRUE(app().feed_errors.empty());
     EXPECT_TRUE(app().in_flight.empty());

@@ -37,6 +37,13 @@ TEST(Registry, HelpAndMissingKeyTexts) {
   EXPECT_EQ(source::registry::missing_keys_msg(*source::registry::find("alpaca")),
             "alpaca needs API keys: set them in the settings screen (s) or export "
             "APCA_API_KEY_ID / APCA_API_SECRET_KEY");
+  // Inside the settings screen only its rows apply.
+  EXPECT_EQ(source::registry::missing_keys_msg(*source::registry::find("finnhub"),
+                                               source::KeyAdvice::SettingsRows),
+            "finnhub needs an API key: fill in the Finnhub key row");
+  EXPECT_EQ(source::registry::missing_keys_msg(*source::registry::find("alpaca"),
+                                               source::KeyAdvice::SettingsRows),
+            "alpaca needs API keys: fill in the Alpaca key ID and Alpaca secret rows");
   EXPECT_EQ(source::registry::find("yahoo")->description, "no key needed, ~15 min delayed");
 }
 

@@ -31,11 +31,10 @@ void resolve_every(std::optional<std::uint64_t> from_file,
 // What to watch, from where, how often and over which period: the command line, else the file,
 // else the defaults. These never warn: a file range or interval that is not a name is ignored.
 void resolve_watch(const Config& config, const CommandLine& command_line, Resolved& r) {
-  const auto& symbols = !command_line.symbols.empty() ? command_line.symbols : config.watchlist;
-  if (!symbols.empty()) {
-    r.watchlist.clear();
-    for (const auto& symbol : symbols) r.watchlist.push_back(util::unicode_upper(symbol));
-  }
+  // A command line or a file without a usable symbol counts as giving none.
+  auto symbols = watchlist_symbols(command_line.symbols);
+  if (symbols.empty()) symbols = watchlist_symbols(config.watchlist);
+  if (!symbols.empty()) r.watchlist = std::move(symbols);
   if (const auto& source = command_line.source ? command_line.source : config.source) {
     r.source_name = *source;
   }
@@ -55,6 +54,22 @@ void resolve_watch(const Config& config, const CommandLine& command_line, Resolv
 }  // namespace
 
 std::vector<std::string> default_watchlist() { return {"AAPL", "MSFT", "NVDA", "BTC-USD"}; }
+
+std::vector<std::string> watchlist_symbols(const std::vector<std::string>& entries) {
+  std::vector<std::string> symbols;
+  for (std::string_view entry : entries) {
+    for (;;) {
+      const std::size_t comma = entry.find(',');
+      const std::string symbol = util::unicode_upper(util::trim(entry.substr(0, comma)));
+      if (!symbol.empty() && std::ranges::find(symbols, symbol) == symbols.end()) {
+        symbols.push_back(symbol);
+      }
+      if (comma == std::string_view::npos) break;
+      entry.remove_prefix(comma + 1);
+    }
+  }
+  return symbols;
+}
 
 Resolved resolve(const Config& config, const CommandLine& command_line) {
   Resolved r;

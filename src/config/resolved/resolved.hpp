@@ -45,6 +45,10 @@ struct ChartSettings {
 // The watchlist when neither the command line nor the file names a symbol.
 std::vector<std::string> default_watchlist();
 
+// The symbols of watchlist entries as typed: each entry split at commas ("aapl,msft"), white
+// space trimmed, upper-cased; empty pieces and repeats (the first one is kept) left out.
+std::vector<std::string> watchlist_symbols(const std::vector<std::string>& entries);
+
 // Poll intervals below this act as this.
 inline constexpr std::chrono::seconds MIN_EVERY{2};
 // The longest poll interval taken (7 days); a longer one is refused with a warning.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -54,15 +55,18 @@ std::string fmt_shares(std::string_view text) {
   const double a = std::fabs(*value);
   // Whole counts are the rule; a fraction, if one ever comes, is kept after the grouped digits.
   std::string plain = a == std::trunc(a) ? fmt::format("{:.0f}", a) : fmt::format("{:f}", a);
-  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary.
-  std::string out = sign;
   if (auto dot = plain.find('.'); dot != std::string::npos) {
     while (plain.back() == '0') plain.pop_back();
-    out += group_thousands(std::string_view(plain).substr(0, dot));
-    out += plain.substr(dot);
-    return out;
+    // A fraction too small for six decimals leaves no digit after the point, and then nothing
+    // to carry a sign either.
+    if (plain.back() == '.') plain.pop_back();
   }
-  out += group_thousands(plain);
+  if (plain == "0") sign = "";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary.
+  std::string out = sign;
+  const std::size_t dot = std::min(plain.find('.'), plain.size());
+  out += group_thousands(std::string_view(plain).substr(0, dot));
+  out += plain.substr(dot);
   return out;
 }
 

@@ -40,6 +40,7 @@ struct Feed {
 struct FeedError {
   std::string key;
   std::string message;
+  bool key_rejected = false;  // the service refused the API key (401)
 };
 
 // A next-page request of a feed failed; `limit` is set when the plan's archive limit stopped it.
@@ -47,6 +48,7 @@ struct MoreError {
   std::string key;
   std::string message;
   bool limit = false;
+  bool key_rejected = false;  // the service refused the API key (401)
 };
 
 using SourceEvent = std::variant<Data, SymbolError, Feed, FeedError, MoreError>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tui/widgets/canvas.hpp"
+#include "tui/widgets/label_spacing.hpp"
 
 namespace tui {
 namespace {
@@ -32,14 +33,21 @@ void Chart::render(Rect area, Buffer& buf) const {
       buf.set_glyph(x, x_axis_row, kHorizontal, x_axis_.style);
     }
     const int n = static_cast<int>(x_axis_.labels.size());
+    std::vector<LabelExtent> extents;
+    extents.reserve(x_axis_.labels.size());
     for (int i = 0; i < n; ++i) {
-      const Span& label = x_axis_.labels[static_cast<std::size_t>(i)];
-      const int w = label.width();
+      const int w = x_axis_.labels[static_cast<std::size_t>(i)].width();
       const int anchor = n == 1 ? plot.x : plot.x + i * (plot.width - 1) / (n - 1);
       int x = i == 0 ? anchor : i == n - 1 ? anchor - w + 1 : anchor - w / 2;
       x = std::clamp(x, area.x, std::max(area.x, area.right() - w));
-      buf.set_string(x, x_label_row, label.content, x_axis_.style.patch(label.style),
-                     area.right() - x);
+      extents.push_back({x, std::min(w, area.right() - x)});
+    }
+    const std::vector<bool> kept = spaced_labels(extents);
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+      if (!kept[i]) continue;
+      const Span& label = x_axis_.labels[i];
+      buf.set_string(extents[i].x, x_label_row, label.content, x_axis_.style.patch(label.style),
+                     area.right() - extents[i].x);
     }
   }
   if (has_y) {
