@@ -1,5 +1,7 @@
 #include "ostrel/worker_events.hpp"
 
+#include "ostrel/retry_rule.hpp"
+
 namespace ostrel {
 
 poller::SourceEvent error_event(std::string key, const util::Error& error, bool append) {
@@ -8,7 +10,7 @@ poller::SourceEvent error_event(std::string key, const util::Error& error, bool 
     const bool limit = text.find("archive limit") != std::string::npos;
     return poller::MoreError{std::move(key), std::move(text), limit};
   }
-  return poller::FeedError{std::move(key), std::move(text)};
+  return poller::FeedError{std::move(key), std::move(text), retry_rule(error)};
 }
 
 bool send_error(const poller::EventSender& events, std::string key, std::string message) {

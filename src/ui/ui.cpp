@@ -65,7 +65,9 @@ std::string footer_text(const app::App& app) {
 
 tui::Line footer(const app::App& app) {
   tui::Line line(footer_text(app), kDim);
-  if (!app.symbol_errors.empty()) {
+  if (app.notice) {
+    line.spans.emplace_back("  " + *app.notice, tui::fg(app.theme.error).with(Modifier::Bold));
+  } else if (!app.symbol_errors.empty()) {
     const auto& [symbol, message] = *app.symbol_errors.begin();
     line.spans.emplace_back(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
                             tui::fg(app.theme.error).with(Modifier::Bold));

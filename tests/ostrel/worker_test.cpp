@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <future>
 #include <chrono>
 #include <thread>
 
@@ -330,6 +332,46 @@ TEST_F(WorkerTest, ErrorsBecomeFeedErrorOrMoreErrorWithTheLimitFlag) {
   EXPECT_EQ(trending.key, "~trending");
   EXPECT_EQ(trending.message.rfind("bad JSON from Ostrel: ", 0), 0u);
   EXPECT_NE(trending.message.find("original"), std::string::npos);
+}
+
+// While the service is slow the user moves on: of the requests queued meanwhile, only the newest
+// of each view is fetched; the others are answered FeedDropped without a request.
+TEST_F(WorkerTest, QueuedRequestsForFeedsLeftBehindAreDropped) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server.server.Get("/api/news/", [&, released](const httplib::Request& q, httplib::Response& r) {
+    log.add(q);
+    if (q.get_param_value("symbol") == "HOLD") released.wait();
+    json(r, 200, R"({"results":[]})");
+  });
+  server.server.Get("/api/news/insider/", [&](const httplib::Request& q, httplib::Response& r) {
+    log.add(q);
+    json(r, 200, R"({"results":[]})");
+  });
+  summary_routes();
+  launch();
+
+  send(cmd::News{"HOLD", std::nullopt, 5});
+  ASSERT_TRUE(testing_support::wait_until([&] { return log.to("/api/news/").size() == 1; }));
+  send(cmd::News{"MSFT", std::nullopt, 5});
+  send(cmd::Insider{"X", std::nullopt, 5});
+  send(cmd::News{"NVDA", std::nullopt, 5});
+  send(cmd::Insider{"Y", std::nullopt, 5});
+  release.set_value();
+
+  EXPECT_EQ(next<poller::Feed>().key, "HOLD");
+  EXPECT_EQ(next<poller::FeedDropped>().key, "MSFT");
+  EXPECT_EQ(next<poller::FeedDropped>().key, "ins:X");
+  EXPECT_EQ(next<poller::Feed>().key, "NVDA");
+  EXPECT_EQ(next<poller::Feed>().key, "ins:Y");
+  std::vector<std::string> asked;
+  for (const auto& r : log.all()) asked.push_back(r.path + " " + r.param("symbol"));
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "/api/news/ HOLD", "/api/news/ NVDA", "/api/news/insider/ Y",
+                       "/api/symbols/HOLD/sentiment-summary/ <absent>",
+                       "/api/symbols/NVDA/sentiment-summary/ <absent>",
+                       "/api/symbols/Y/insider-summary/ <absent>"}));
 }
 
 TEST_F(WorkerTest, TrendingIsAPlainArrayWithoutPaging) {
