@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <future>
 #include <map>
 #include <mutex>
@@ -47,7 +47,9 @@ class PacingFlow : public ostrel_test::FakeService {
                         json(r, 200, R"({"total":1})");
                       });
     start();
-    t = std::make_unique<TestApp>(testing_support::TestAppOptions{.symbols = twelve_symbols()});
+    testing_support::TestAppOptions options;
+    options.symbols = twelve_symbols();
+    t = std::make_unique<TestApp>(std::move(options));
     t->runtime->spawn(ostrel::run("k-1", std::move(*t->commands), *t->events));
   }
 
@@ -200,7 +202,9 @@ TEST_F(PacingFlow, FailedFeedsComeBackOnTheirOwnOnlyWhenTheFailureCanPass) {
   };
   launch([&cases](const std::string& symbol, int nth, httplib::Response& r) {
     const Case& c = cases.at(symbol);
-    if (nth > static_cast<int>(c.waits.size())) return false;  // recovered
+    // Each retry on its own fails but the last; a feed the user must ask for fails once.
+    const auto failures = std::max<std::size_t>(c.waits.size(), 1);
+    if (static_cast<std::size_t>(nth) > failures) return false;
     r.status = c.status;
     if (c.retry_after) r.set_header("Retry-After", c.retry_after);
     r.set_content("{}", "application/json");

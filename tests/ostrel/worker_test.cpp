@@ -401,12 +401,15 @@ TEST_F(WorkerTest, WithoutKeyEveryRequestFailsAtOnceWithoutTraffic) {
   });
   launch(std::nullopt);
 
-  send(cmd::News{"AAPL", std::nullopt, 5});
-  send(cmd::News{"AAPL", "p2", 5});
-  send(cmd::Trending{});
-  send(cmd::Insider{"AAPL", std::nullopt, 5});
-  const std::string keys[] = {"AAPL", "AAPL", "~trending", "ins:AAPL"};
-  for (const auto& key : keys) {
+  // One at a time: queued behind each other, the older news requests would be skipped.
+  const std::pair<Cmd, std::string> requests[] = {
+      {cmd::News{"AAPL", std::nullopt, 5}, "AAPL"},
+      {cmd::News{"AAPL", "p2", 5}, "AAPL"},
+      {cmd::Trending{}, "~trending"},
+      {cmd::Insider{"AAPL", std::nullopt, 5}, "ins:AAPL"},
+  };
+  for (const auto& [request, key] : requests) {
+    send(request);
     auto error = next<poller::FeedError>();
     EXPECT_EQ(error.key, key);
     EXPECT_EQ(error.message, "no Ostrel API key configured");
@@ -431,14 +434,13 @@ TEST_F(WorkerTest, AnUnusableKeyIsNamedAsSuchWithoutShowingIt) {
   });
   launch("k-pasted\n");
   send(cmd::News{"AAPL", std::nullopt, 5});
+  auto pasted = next<poller::FeedError>();
   send(cmd::SetKey{"k-typed\x1b"});
   send(cmd::Trending{});
-  const std::string expected[] = {
-      "invalid Ostrel API key: header value contains the control byte 0x0A",
-      "invalid Ostrel API key: header value contains the control byte 0x1B"};
-  for (const auto& text : expected) {
-    auto error = next<poller::FeedError>();
-    EXPECT_EQ(error.message, text);
+  auto typed = next<poller::FeedError>();
+  EXPECT_EQ(pasted.message, "invalid Ostrel API key: header value contains the control byte 0x0A");
+  EXPECT_EQ(typed.message, "invalid Ostrel API key: header value contains the control byte 0x1B");
+  for (const auto& error : {pasted, typed}) {
     EXPECT_EQ(error.message.find("k-"), std::string::npos);
   }
   EXPECT_TRUE(log.all().empty());
