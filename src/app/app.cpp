@@ -56,10 +56,12 @@ void App::set_theme(std::string_view preset) {
 }
 
 void App::manual_refresh() {
+  if (!pacing.take_refresh(now())) return;
   wake->notify();
   if (const auto feed = active_feed()) {
     feeds.erase(feed->key);
     feed_errors.erase(feed->key);
+    pacing.forget(feed->key);
   }
 }
 

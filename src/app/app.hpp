@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/feeds.hpp"
+#include "app/pacing.hpp"
 #include "app/settings_state.hpp"
 #include "config/config.hpp"
 #include "config/resolved/resolved.hpp"
@@ -108,6 +109,8 @@ class App {
   config::NewsLayout layout = config::NewsLayout::Side;
   std::uint8_t news_min_score = 7;
   std::uint8_t insider_min_score = 4;
+  // When feeds may be asked for: the selection settle, merged refreshes, retries of failures.
+  Pacing pacing;
 
   // ---- selection and view state
   views::ViewId view = views::ViewId::Split;
@@ -126,6 +129,9 @@ class App {
   tui::TableState table_state;
   tui::TableState article_state;
   SettingsState settings;
+  // A one-off word for the footer about the last action (a link that was not opened); the next
+  // key clears it.
+  std::optional<std::string> notice;
   // The chart's closes and indicators, worked out again only when the candles change.
   indicators::SeriesMemo chart_series;
 
@@ -152,6 +158,9 @@ class App {
   void drain_events();
   void apply(poller::SourceEvent event);
   void request_active_feed();
+  // The next moment at which request_active_feed may send what it holds back now (a selection
+  // settling, a failed feed's retry); none when nothing waits for the clock.
+  std::optional<Instant> next_deadline() const;
 
   // Dispatches one key event; false when the program must quit.
   bool handle_key(const tui::KeyEvent& key);
@@ -210,7 +219,11 @@ class App {
   void send(ostrel::Cmd cmd);
 };
 
-// Whether a link may go to the desktop's opener: http and https only.
+inline constexpr std::string_view LINK_REFUSED_NOTICE =
+    "link not opened: it contains white space or a control character";
+
+// Whether a link may go to the desktop's opener: http or https, without white space or control
+// characters.
 bool is_openable_link(std::string_view link);
 // Hands an http or https link to the desktop's opener, detached and without waiting for it;
 // any other link, or an opener that cannot be started, is ignored.

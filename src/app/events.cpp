@@ -57,9 +57,12 @@ void App::apply(poller::SourceEvent event) {
         } else if constexpr (std::is_same_v<E, poller::FeedError>) {
           in_flight.erase(e.key);
           note_key_rejection(e.key_rejected, e.message);
+          pacing.failed(e.key, e.retry, now());
           feed_errors[e.key] = std::move(e.message);
-        } else {
+        } else if constexpr (std::is_same_v<E, poller::MoreError>) {
           apply_more_error(std::move(e));
+        } else {
+          in_flight.erase(e.key);
         }
       },
       std::move(event));
@@ -94,9 +97,12 @@ void App::note_key_rejection(bool rejected, std::string& message) {
 void App::apply_feed(poller::Feed feed) {
   news_key_rejected = false;
   in_flight.erase(feed.key);
-  feed_errors.erase(feed.key);
   auto existing = feeds.find(feed.key);
-  if (feed.append && existing != feeds.end()) {
+  if (feed.append) {
+    // Older articles whose feed was dropped (a refresh) would stand alone as the whole feed;
+    // without a bundle the loop asks for the first page again.
+    if (existing == feeds.end()) return;
+    feed_errors.erase(feed.key);
     auto& bundle = existing->second;
     bundle.cursor = std::move(feed.cursor);
     bundle.more_error.reset();
@@ -105,6 +111,8 @@ void App::apply_feed(poller::Feed feed) {
     feeds::append_page(bundle.articles, std::move(feed.articles));
     return;
   }
+  feed_errors.erase(feed.key);
+  pacing.forget(feed.key);
   // The first load of a feed, or a reload with another minimum, shows nothing as new.
   const bool seed = !seen.contains(feed.key) ||
                     (existing != feeds.end() && existing->second.min_score != feed.min_score);

@@ -64,9 +64,13 @@ bool App::is_unseen(const std::string& key, const ostrel::Article& item) const {
 }
 
 void App::request_active_feed() {
+  const Instant at = now();
+  pacing.observe_symbol(selected_symbol(), at);
   if (!news_enabled || settings.open || card_open || help_open || symbols.empty()) return;
   const auto feed = active_feed();
   if (!feed) return;
+  const bool per_symbol = feed->insider || scope == config::NewsScope::Ticker;
+  if (per_symbol && !pacing.symbol_settled(at)) return;
   const std::uint8_t min = feed->insider ? insider_min_score : news_min_score;
   const bool ignore_min = !feed->insider && scope == config::NewsScope::Trending;
 
@@ -74,11 +78,12 @@ void App::request_active_feed() {
     const auto& bundle = found->second;
     const bool min_changed = !ignore_min && bundle.min_score && *bundle.min_score != min;
     // A stale feed waits while the reader has scrolled away from the top.
-    const bool stale = article == 0 && now() - bundle.fetched_at > feed_ttl;
+    const bool stale = article == 0 && at - bundle.fetched_at > feed_ttl;
     if (!min_changed && !stale) return;
   }
-  // A failed feed stays failed until a manual refresh or a new key.
-  if (in_flight.contains(feed->key) || feed_errors.contains(feed->key)) return;
+  if (in_flight.contains(feed->key)) return;
+  // A failure that cannot pass by itself stays until a refresh or a new key.
+  if (feed_errors.contains(feed->key) && !pacing.retry_due(feed->key, at)) return;
 
   in_flight.insert(feed->key);
   const std::string& symbol = *selected_symbol();
@@ -91,6 +96,12 @@ void App::request_active_feed() {
   } else {
     send(ostrel::cmd::News{symbol, std::nullopt, news_min_score});
   }
+}
+
+std::optional<Instant> App::next_deadline() const {
+  const auto feed = active_feed();
+  const bool failed = feed && feed_errors.contains(feed->key);
+  return pacing.next_deadline(failed ? &feed->key : nullptr, now());
 }
 
 void App::request_more_articles() {

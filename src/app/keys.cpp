@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/scroll.hpp"
+#include "util/text.hpp"
 
 namespace app {
 
@@ -36,6 +37,7 @@ int scroll_delta(keymap::Action action) {
 
 bool App::handle_key(const tui::KeyEvent& key) {
   if (key.kind != tui::KeyEventKind::Press) return true;
+  notice.reset();
   if (is_char(key, U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) return false;
   if (settings.open) return settings_key(key);
   if (card_open) return card_key(key);
@@ -93,7 +95,14 @@ void App::switch_view(views::ViewId next) {
 
 void App::open_selected_article() {
   const auto* articles = visible_articles();
-  if (articles && article < articles->size()) opener(article_url((*articles)[article]));
+  if (!articles || article >= articles->size()) return;
+  std::string link = article_url((*articles)[article]);
+  // Such a link is not what the page shows as its address; a browser would guess at it.
+  if (util::has_control_or_space(link)) {
+    notice = std::string(LINK_REFUSED_NOTICE);
+    return;
+  }
+  opener(link);
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "app/app.hpp"
+#include "util/text.hpp"
 
 extern char** environ;
 
@@ -61,7 +62,8 @@ std::optional<std::string> find_program(std::string_view name) {
 }  // namespace
 
 bool is_openable_link(std::string_view link) {
-  return link.starts_with("https://") || link.starts_with("http://");
+  return (link.starts_with("https://") || link.starts_with("http://")) &&
+         !util::has_control_or_space(link);
 }
 
 void open_url(const std::string& link) {

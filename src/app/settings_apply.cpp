@@ -69,6 +69,7 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
     feeds.clear();
     feed_errors.clear();
     in_flight.clear();
+    pacing.forget_all();
   }
 
   const auto changes = config::changes_between(config, next);

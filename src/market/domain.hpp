@@ -13,6 +13,13 @@
 
 namespace market {
 
+// The times a bar may have: the span an RFC 3339 time may name (1677 to 2262). A chart subtracts
+// and extrapolates bar times; within this span that stays far from the 64-bit limits.
+inline constexpr std::int64_t MAX_BAR_TIME = 9'223'372'035;
+constexpr bool is_bar_time(std::int64_t unix_seconds) {
+  return unix_seconds >= -MAX_BAR_TIME && unix_seconds <= MAX_BAR_TIME;
+}
+
 struct Candle {
   std::int64_t time = 0;  // start of the bar, Unix seconds
   double open = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/error_reply.hpp"
+#include "net/retry_after.hpp"
 #include "ostrel/model/endpoints.hpp"
 #include "ostrel/model/read.hpp"
 #include "util/text.hpp"
@@ -13,16 +14,13 @@ namespace ostrel {
 
 namespace {
 
-// The header's value when it is plain visible text; servers that send something else (or
-// nothing) get the service's documented one-minute window.
-std::string retry_after(const net::Response& response) {
-  auto value = response.header("retry-after");
-  if (!value || util::is_blank(*value)) return "60";
-  for (char c : *value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte != '\t' && (byte < 0x20 || byte > 0x7e)) return "60";
-  }
-  return *value;
+// Servers that name no wait, or one in neither form the header has, get the service's
+// documented one-minute window.
+std::chrono::seconds retry_after(const net::Response& response,
+                                 std::chrono::system_clock::time_point now) {
+  const auto value = response.header("retry-after");
+  if (!value) return DEFAULT_RETRY_AFTER;
+  return net::parse_retry_after(*value, now).value_or(DEFAULT_RETRY_AFTER);
 }
 
 std::string without_key(std::string text, std::string_view api_key) {
@@ -36,12 +34,13 @@ std::string without_key(std::string text, std::string_view api_key) {
   return text;
 }
 
-util::Error error_for(const net::Response& response, std::string_view api_key) {
+util::Error error_for(const net::Response& response, std::string_view api_key,
+                      std::chrono::system_clock::time_point now) {
   const int status = response.status;
   if (status == 401) return util::Error(rejected_key_text(std::nullopt));
   if (status == 429) {
-    return util::Error(fmt::format(
-        "Ostrel rate limit hit, retry in {}s (Free tier: 20/min, 100/day)", retry_after(response)));
+    return util::Error(fmt::format("{}{}s (Free tier: 20/min, 100/day)", RATE_LIMIT_START,
+                                   retry_after(response, now).count()));
   }
 
   // Empty when the body could not be read whole.
@@ -60,7 +59,7 @@ util::Error error_for(const net::Response& response, std::string_view api_key) {
       named = parsed->error;
   }
   std::string detail = net::message_or_body_start(std::move(named), body);
-  return util::Error(fmt::format("Ostrel API {}: {}", response.status_line(),
+  return util::Error(fmt::format("{}{}: {}", STATUS_ERROR_START, response.status_line(),
                                  without_key(std::move(detail), api_key)));
 }
 
@@ -84,9 +83,10 @@ bool is_key_rejection(const util::Error& error) {
   return false;
 }
 
-std::optional<util::Error> answer_error(const net::Response& response, std::string_view api_key) {
+std::optional<util::Error> answer_error(const net::Response& response, std::string_view api_key,
+                                        std::chrono::system_clock::time_point now) {
   if (response.status >= 200 && response.status <= 299) return std::nullopt;
-  return error_for(response, api_key);
+  return error_for(response, api_key, now);
 }
 
 }  // namespace ostrel

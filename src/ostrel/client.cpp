@@ -43,7 +43,7 @@ async::Task<util::Result<std::string>> Client::get_success_body(std::string path
   request.url = base_url_ + path;
   request.query = std::move(query);
   auto response = co_await http_.get(std::move(request));
-  if (!response) co_return util::fail("request failed", response.error());
+  if (!response) co_return util::fail(std::string(REQUEST_FAILED), response.error());
   if (auto error = answer_error(*response, api_key_)) co_return std::unexpected(std::move(*error));
   if (response->body_error) co_return util::fail("bad JSON from Ostrel", *response->body_error);
   co_return std::move(response->body);

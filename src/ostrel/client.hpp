@@ -17,6 +17,8 @@
 namespace ostrel {
 
 inline constexpr std::chrono::seconds REQUEST_TIMEOUT{15};
+// A request that got no answer: the transport error is its cause.
+inline constexpr std::string_view REQUEST_FAILED = "request failed";
 // Client::create's error for a key that cannot travel in a header; its cause says why.
 inline constexpr std::string_view INVALID_KEY_MESSAGE = "invalid Ostrel API key";
 

@@ -1,6 +1,7 @@
 #include "ostrel/worker.hpp"
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
+#include <deque>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -9,6 +10,7 @@
 #include "ostrel/feed_page.hpp"
 #include "ostrel/model/endpoints.hpp"
 #include "ostrel/model/feed_keys.hpp"
+#include "ostrel/queued_commands.hpp"
 #include "ostrel/worker_events.hpp"
 
 namespace ostrel {
@@ -141,11 +143,24 @@ class Worker {
 
 async::Task<void> run(std::optional<std::string> api_key, async::Receiver<Cmd> commands,
                       poller::EventSender events) {
-  Worker worker(std::move(api_key), std::move(events));
+  Worker worker(std::move(api_key), events);
+  std::deque<Cmd> queue;
   for (;;) {
-    auto command = co_await commands.recv();
-    if (!command) co_return;
-    if (!co_await worker.handle(std::move(*command))) co_return;
+    if (queue.empty()) {
+      auto command = co_await commands.recv();
+      if (!command) co_return;
+      queue.push_back(std::move(*command));
+    }
+    // Everything that arrived while the last command ran: a user who moved on while the service
+    // was slow has left feeds behind that nobody waits for any more.
+    while (auto more = commands.try_recv()) queue.push_back(std::move(*more));
+    Cmd command = std::move(queue.front());
+    queue.pop_front();
+    if (auto dropped = superseded_key(command, queue)) {
+      if (!events.send(poller::FeedDropped{std::move(*dropped)})) co_return;
+      continue;
+    }
+    if (!co_await worker.handle(std::move(command))) co_return;
   }
 }
 

@@ -151,7 +151,10 @@ async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHo
     market::Period selected = period->read();
     market::Period fetched{fetch_range(selected.range, selected.interval, warmup_bars),
                            selected.interval};
-    if (!co_await poll_cycle(symbols, std::move(current), fetched, events)) co_return;
+    if (!co_await poll_cycle(symbols, current, fetched, events)) co_return;
+    // A wake-up that came while the cycle ran and changed neither the source nor the period
+    // was a refresh: the cycle that just ended already answered it.
+    if (wake->take() && (source->read() != current || period->read() != selected)) continue;
     const auto pause = util::saturating_cast<std::chrono::steady_clock::duration>(every->read());
     co_await wake->wait_for(pause);
   }

@@ -23,7 +23,8 @@ market::Range fetch_range(market::Range range, market::Interval interval, std::s
 
 // Runs until a send on `events` fails (the application has gone), then cancels the fetches still
 // running and returns. The holders are read afresh at the start of every cycle; `symbols` is
-// fixed. The first cycle starts at once.
+// fixed. The first cycle starts at once. `wake` starts the next cycle early, except that a
+// wake-up arriving during a cycle that leaves source and period as they were merges into it.
 async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHolder> source,
                       std::shared_ptr<PeriodHolder> period, std::shared_ptr<EveryHolder> every,
                       EventSender events, std::shared_ptr<async::Notify> wake,

@@ -4,6 +4,7 @@ namespace source::finnhub {
 
 std::vector<market::Candle> QuoteHistory::record(const std::string& symbol, std::int64_t time,
                                                  double price) {
+  if (!market::is_bar_time(time)) return candles(symbol);
   const market::Candle flat{time, price, price, price, price, std::nullopt};
   std::lock_guard lock(mutex_);
   std::vector<market::Candle>& list = lists_[symbol];

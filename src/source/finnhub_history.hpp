@@ -19,7 +19,8 @@ class QuoteHistory {
   static constexpr std::size_t CAPACITY = 600;
 
   // Adds a flat candle at `time` (replacing the last one when it has the same time), drops the
-  // oldest beyond CAPACITY, and returns a copy of the symbol's list, oldest first.
+  // oldest beyond CAPACITY, and returns a copy of the symbol's list, oldest first. A time that
+  // is no bar time (market::is_bar_time) adds nothing.
   std::vector<market::Candle> record(const std::string& symbol, std::int64_t time, double price);
 
   // A copy of the symbol's list; empty when the symbol was never recorded.

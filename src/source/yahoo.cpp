@@ -18,6 +18,7 @@ std::vector<market::Candle> candles_of(const ChartResult& result) {
   for (std::size_t i = 0; i < times.size(); ++i) {
     auto close = element(q.close, i);
     if (!close) continue;  // a bar without a close is no bar
+    if (!market::is_bar_time(times[i])) continue;
     candles.push_back(market::Candle{
         times[i], element(q.open, i).value_or(*close), element(q.high, i).value_or(*close),
         element(q.low, i).value_or(*close), *close, element(q.volume, i)});

@@ -57,7 +57,9 @@ std::vector<Span> footer_hints(const app::App& app) {
 
 tui::Line footer(const app::App& app, int width) {
   std::optional<Span> error;
-  if (!app.symbol_errors.empty()) {
+  if (app.notice) {
+    error = Span("  " + *app.notice, tui::fg(app.theme.error).with(Modifier::Bold));
+  } else if (!app.symbol_errors.empty()) {
     const auto& [symbol, message] = *app.symbol_errors.begin();
     error = Span(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
                  tui::fg(app.theme.error).with(Modifier::Bold));

@@ -89,6 +89,22 @@ std::string_view trim(std::string_view text) {
 
 bool is_blank(std::string_view text) { return trim(text).empty(); }
 
+bool has_control_or_space(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t cp = 0;
+    const auto n = decode(text, pos, cp);
+    if (n <= 0) {
+      ++pos;
+      continue;
+    }
+    const auto c = static_cast<char32_t>(cp);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || is_unicode_space(c)) return true;
+    pos += static_cast<std::size_t>(n);
+  }
+  return false;
+}
+
 bool valid_utf8(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {

@@ -21,6 +21,10 @@ bool is_unicode_space(char32_t cp);
 std::string_view trim(std::string_view text);
 bool is_blank(std::string_view text);
 
+// Whether the text holds a control character (C0, DEL, C1) or Unicode white space; invalid
+// bytes are neither.
+bool has_control_or_space(std::string_view text);
+
 // True when text is well-formed UTF-8.
 bool valid_utf8(std::string_view text);
 // Invalid sequences are replaced by U+FFFD.

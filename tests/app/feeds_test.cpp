@@ -314,21 +314,24 @@ TEST(Paging, ErrorsWithAndWithoutTheLimit) {
   EXPECT_EQ(t.app->feeds.at("AAPL").more_error, std::nullopt) << "cleared by the next page";
 }
 
-TEST(Paging, PageAfterARefreshBecomesTheFirstPage) {
+// Older articles alone are no feed: they would show without the first page and its summary.
+TEST(Paging, PageWhoseFeedARefreshDroppedIsDroppedAndTheFirstPageAskedAgain) {
   TestApp t;
   t.app->view = views::ViewId::News;
   t.deliver(feed_page("AAPL", {"a"}, "c1", 7));
   press(t, keymap::Action::Down);
+  EXPECT_EQ(t.sent(), (Cmds{News{"AAPL", "c1", 7}}));
   press(t, keymap::Action::Refresh);
-  t.sent();
-  t.advance(10s);
+  EXPECT_EQ(step(t), Cmds{}) << "the older page is still on its way";
+
   t.deliver(feed_page("AAPL", {"p", "q"}, "c2", 7, true));
-  const auto& bundle = t.app->feeds.at("AAPL");
-  EXPECT_EQ(bundle.articles.size(), 2u);
-  EXPECT_EQ(bundle.fetched_at, t.clock);
-  EXPECT_EQ(bundle.cursor, "c2");
-  EXPECT_EQ(unseen(t, "AAPL"), (std::vector<std::string>{"p", "q"}))
-      << "the key already had a seen set, so nothing was seeded";
+  EXPECT_FALSE(t.app->feeds.contains("AAPL"));
+  EXPECT_TRUE(t.app->in_flight.empty());
+  EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
+
+  t.deliver(feed_page("AAPL", {"a", "n"}, "c1", 7));
+  EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{"n"});
+  EXPECT_EQ(t.app->feeds.at("AAPL").cursor, "c1");
 }
 
 TEST(AppendPage, DropsKnownUidsOnly) {

@@ -9,6 +9,9 @@
 #include <sstream>
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "ostrel/model/endpoints.hpp"
 #include "support/env.hpp"
 #include "support/process.hpp"
 #include "support/test_app.hpp"
@@ -60,6 +63,35 @@ TEST(ArticleUrl, NewsViewPrefersTheServicesPageUnlessOriginalIsConfigured) {
   article.original.time_published = "yesterday";
   EXPECT_EQ(t.app->article_url(article), "https://pub.example/story?utm_source=ostrel-tui")
       << "no service page without a valid time";
+}
+
+// The uid is the service's text: on the service's page it is one path segment, whatever it holds.
+TEST(ArticleUrl, TheUidStaysOnePathSegment) {
+  struct Case {
+    const char* uid;
+    const char* page;  // between the date and the slug; none: the article's own link
+  };
+  const Case cases[] = {
+      {"abc-123_x.y~z", "abc-123_x.y~z"},
+      {"a b#c?d/../e", "a%20b%23c%3Fd%2F..%2Fe"},
+      {" padded ", "padded"},
+      {"100%", "100%25"},
+      {"\xc3\xbc", "%C3%BC"},
+      {"..", nullptr},
+      {".", nullptr},
+      {"...", "..."},
+  };
+  TestApp t;
+  t.app->view = views::ViewId::News;
+  for (const auto& c : cases) {
+    auto article = make_article(c.uid, "Apple beats", "https://pub.example/story");
+    article.original.time_published = "2024-12-15T10:00:00Z";
+    const std::string expected =
+        c.page ? fmt::format("https://{}/news/article/12-15/{}/apple-beats?utm_source=ostrel-tui",
+                             ostrel::SITE_HOST, c.page)
+               : std::string("https://pub.example/story?utm_source=ostrel-tui");
+    EXPECT_EQ(t.app->article_url(article), expected) << c.uid;
+  }
 }
 
 TEST(OpenAction, OpensTheSelectedArticleInArticleViewsAndTheCard) {
@@ -139,6 +171,49 @@ int zombie_children() {
   return count;
 }
 
+// Such a link is not the address the page shows; the footer says why nothing opened.
+TEST(OpenAction, LinksWithWhiteSpaceOrControlCharactersAreNotOpened) {
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://a.example/x y", false},
+      {"https://a.example/x\ty", false},
+      {"https://a.example/x\ny", false},
+      {"https://a.example/x\x1b[2J", false},
+      {"https://a.example/x\x7f", false},
+      {"https://a.example/x\xc2\x85", false},      // NEL, a C1 control
+      {"https://a.example/x\xc2\xa0", false},      // no-break space
+      {"https://a.example/x\xe2\x80\xa8", false},  // line separator
+      {"https://a.example/\xc3\xbc", true},
+      {"https://a.example/x?q=%20", true},
+  };
+  for (const auto& c : cases) {
+    TestApp t;
+    t.app->view = views::ViewId::Insider;
+    poller::Feed feed = testing_support::feed_page("ins:AAPL", {"a"}, std::nullopt, 4);
+    feed.articles[0].original.url = c.url;
+    t.deliver(std::move(feed));
+    t.app->handle_key(testing_support::key_for(t.app->keymap, keymap::Action::Open));
+    EXPECT_EQ(t.opened.size(), c.opens ? 1u : 0u) << c.url;
+    EXPECT_EQ(t.app->notice.has_value(), !c.opens) << c.url;
+    EXPECT_EQ(app::is_openable_link(c.url), c.opens) << c.url;
+  }
+}
+
+TEST(OpenAction, TheRefusalNoticeLastsUntilTheNextKey) {
+  TestApp t;
+  t.app->view = views::ViewId::Insider;
+  poller::Feed feed = testing_support::feed_page("ins:AAPL", {"a"}, std::nullopt, 4);
+  feed.articles[0].original.url = "https://a.example/x y";
+  t.deliver(std::move(feed));
+  t.app->handle_key(testing_support::key_for(t.app->keymap, keymap::Action::Open));
+  EXPECT_EQ(t.app->notice, std::string(app::LINK_REFUSED_NOTICE));
+  t.app->handle_key(testing_support::key_for(t.app->keymap, keymap::Action::Down));
+  EXPECT_EQ(t.app->notice, std::nullopt);
+}
+
 TEST(OpenUrl, PassesOnlyWebLinksAsOneArgumentWithoutStreams) {
   FakeOpener opener;
   for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "HTTPS://upper.example",
@@ -147,12 +222,12 @@ TEST(OpenUrl, PassesOnlyWebLinksAsOneArgumentWithoutStreams) {
   }
   int held[2];
   ASSERT_EQ(::pipe(held), 0);  // a descriptor of ours without close-on-exec
-  app::open_url("https://ok.example/a b; rm -rf ~ $(id)");
+  app::open_url("https://ok.example/a;rm${IFS}-rf~$(id)`id`&b=|");
   const std::string text = opener.wait_for_lines(6);
   ::close(held[0]);
   ::close(held[1]);
   EXPECT_EQ(text,
-            "argc:1\narg:https://ok.example/a b; rm -rf ~ $(id)\n"
+            "argc:1\narg:https://ok.example/a;rm${IFS}-rf~$(id)`id`&b=|\n"
             "/dev/null\n/dev/null\n/dev/null\ninherited:0\n");
   app::open_url("http://plain.example");
   EXPECT_NE(opener.wait_for_lines(12).find("arg:http://plain.example\n"), std::string::npos);

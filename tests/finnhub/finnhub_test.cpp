@@ -6,6 +6,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 #include <future>
+#include <limits>
 #include <set>
 
 #include "async/block_on.hpp"
@@ -203,6 +204,17 @@ TEST(FinnhubQuoteHistory, KeepsTheNewest600) {
   EXPECT_EQ(candles.front().time, 2);
   EXPECT_EQ(candles.back().close, 7.0);
   EXPECT_EQ(history.candles("AAPL"), candles);
+}
+
+TEST(FinnhubQuoteHistory, AQuoteTimeNoClockHoldsAddsNoBar) {
+  QuoteHistory history;
+  history.record("AAPL", 100, 1.0);
+  for (std::int64_t t : {std::numeric_limits<std::int64_t>::max(), std::int64_t{9223372036},
+                         std::numeric_limits<std::int64_t>::min()}) {
+    EXPECT_EQ(history.record("AAPL", t, 2.0), (std::vector<market::Candle>{
+                                                   market::Candle{100, 1, 1, 1, 1, std::nullopt}}))
+        << t;
+  }
 }
 
 TEST(FinnhubSource, UsesTheDefaultBaseUrlWhenTheVariableIsBlank) {

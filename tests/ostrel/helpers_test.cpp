@@ -80,6 +80,23 @@ TEST(PublishedTime, ParsesRfc3339Only) {
   }
 }
 
+// An age is the clock minus the time: from times near an Instant's ends (1677, 2262) that
+// overflowed, showing "0m" and a fresh mark for an article of the 17th century.
+TEST(PublishedTime, OnlyTimesAClockCanBeCountedFrom) {
+  const auto now = sys_days{2026y / 12 / 15};
+  const char* refused[] = {"1700-01-01T00:00:00Z", "1677-09-22T00:00:00Z",
+                           "1899-12-31T23:59:59Z", "2200-01-01T00:00:00Z",
+                           "2262-04-11T00:00:00Z"};
+  for (const char* time : refused) {
+    EXPECT_FALSE(parse_published_time(time)) << time;
+    const Article article = published_at(time);
+    EXPECT_EQ(article.age(now), "") << time;
+    EXPECT_FALSE(article.ostrel_url()) << time;
+  }
+  EXPECT_EQ(published_at("1900-01-01T00:00:00Z").age(now), "46369d");
+  EXPECT_EQ(published_at("2199-12-31T23:59:59Z").age(now), "0m");
+}
+
 TEST(ArticleLink, BuiltFromUtcDateTrimmedUidAndSlug) {
   const std::string site = site_origin();
   // 22:30 at -04:00 is already the next day in UTC.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <future>
 #include <chrono>
 #include <thread>
 
@@ -334,6 +336,46 @@ TEST_F(WorkerTest, ErrorsBecomeFeedErrorOrMoreErrorWithTheLimitFlag) {
   EXPECT_NE(trending.message.find("original"), std::string::npos);
 }
 
+// While the service is slow the user moves on: of the requests queued meanwhile, only the newest
+// of each view is fetched; the others are answered FeedDropped without a request.
+TEST_F(WorkerTest, QueuedRequestsForFeedsLeftBehindAreDropped) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server.server.Get("/api/news/", [&, released](const httplib::Request& q, httplib::Response& r) {
+    log.add(q);
+    if (q.get_param_value("symbol") == "HOLD") released.wait();
+    json(r, 200, R"({"results":[]})");
+  });
+  server.server.Get("/api/news/insider/", [&](const httplib::Request& q, httplib::Response& r) {
+    log.add(q);
+    json(r, 200, R"({"results":[]})");
+  });
+  summary_routes();
+  launch();
+
+  send(cmd::News{"HOLD", std::nullopt, 5});
+  ASSERT_TRUE(testing_support::wait_until([&] { return log.to("/api/news/").size() == 1; }));
+  send(cmd::News{"MSFT", std::nullopt, 5});
+  send(cmd::Insider{"X", std::nullopt, 5});
+  send(cmd::News{"NVDA", std::nullopt, 5});
+  send(cmd::Insider{"Y", std::nullopt, 5});
+  release.set_value();
+
+  EXPECT_EQ(next<poller::Feed>().key, "HOLD");
+  EXPECT_EQ(next<poller::FeedDropped>().key, "MSFT");
+  EXPECT_EQ(next<poller::FeedDropped>().key, "ins:X");
+  EXPECT_EQ(next<poller::Feed>().key, "NVDA");
+  EXPECT_EQ(next<poller::Feed>().key, "ins:Y");
+  std::vector<std::string> asked;
+  for (const auto& r : log.all()) asked.push_back(r.path + " " + r.param("symbol"));
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "/api/news/ HOLD", "/api/news/ NVDA", "/api/news/insider/ Y",
+                       "/api/symbols/HOLD/sentiment-summary/ <absent>",
+                       "/api/symbols/NVDA/sentiment-summary/ <absent>",
+                       "/api/symbols/Y/insider-summary/ <absent>"}));
+}
+
 TEST_F(WorkerTest, TrendingIsAPlainArrayWithoutPaging) {
   server.server.Get("/api/news/trending/", [this](const httplib::Request& q, httplib::Response& r) {
     log.add(q);
@@ -361,12 +403,15 @@ TEST_F(WorkerTest, WithoutKeyEveryRequestFailsAtOnceWithoutTraffic) {
   });
   launch(std::nullopt);
 
-  send(cmd::News{"AAPL", std::nullopt, 5});
-  send(cmd::News{"AAPL", "p2", 5});
-  send(cmd::Trending{});
-  send(cmd::Insider{"AAPL", std::nullopt, 5});
-  const std::string keys[] = {"AAPL", "AAPL", "~trending", "ins:AAPL"};
-  for (const auto& key : keys) {
+  // One at a time: queued behind each other, the older news requests would be skipped.
+  const std::pair<Cmd, std::string> requests[] = {
+      {cmd::News{"AAPL", std::nullopt, 5}, "AAPL"},
+      {cmd::News{"AAPL", "p2", 5}, "AAPL"},
+      {cmd::Trending{}, "~trending"},
+      {cmd::Insider{"AAPL", std::nullopt, 5}, "ins:AAPL"},
+  };
+  for (const auto& [request, key] : requests) {
+    send(request);
     auto error = next<poller::FeedError>();
     EXPECT_EQ(error.key, key);
     EXPECT_EQ(error.message, "no Ostrel API key configured");
@@ -391,14 +436,13 @@ TEST_F(WorkerTest, AnUnusableKeyIsNamedAsSuchWithoutShowingIt) {
   });
   launch("k-pasted\n");
   send(cmd::News{"AAPL", std::nullopt, 5});
+  auto pasted = next<poller::FeedError>();
   send(cmd::SetKey{"k-typed\x1b"});
   send(cmd::Trending{});
-  const std::string expected[] = {
-      "invalid Ostrel API key: header value contains the control byte 0x0A",
-      "invalid Ostrel API key: header value contains the control byte 0x1B"};
-  for (const auto& text : expected) {
-    auto error = next<poller::FeedError>();
-    EXPECT_EQ(error.message, text);
+  auto typed = next<poller::FeedError>();
+  EXPECT_EQ(pasted.message, "invalid Ostrel API key: header value contains the control byte 0x0A");
+  EXPECT_EQ(typed.message, "invalid Ostrel API key: header value contains the control byte 0x1B");
+  for (const auto& error : {pasted, typed}) {
     EXPECT_EQ(error.message.find("k-"), std::string::npos);
   }
   EXPECT_TRUE(log.all().empty());

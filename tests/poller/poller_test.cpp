@@ -96,7 +96,8 @@ TEST_F(PollerTest, FailuresBecomeSymbolErrorsWithTheWholeChainAndThrowingFetches
   EXPECT_EQ(describe(next_event()), "LAST");
 }
 
-TEST_F(PollerTest, WakeUpsDuringACycleGiveExactlyOneMoreCycle) {
+// Refreshes pressed while a cycle runs change nothing it fetches: that cycle answers them all.
+TEST_F(PollerTest, WakeUpsDuringACycleThatChangeNothingMergeIntoIt) {
   fake->hold("AAPL");
   auto poller = start({"AAPL"});
   ASSERT_TRUE(eventually([&] { return fake->in_flight() == 1; }));
@@ -105,17 +106,22 @@ TEST_F(PollerTest, WakeUpsDuringACycleGiveExactlyOneMoreCycle) {
   fake->release("AAPL");
   EXPECT_EQ(describe(next_event()), "AAPL");
 
-  // The stored wake-up starts the second cycle without waiting for the (hour-long) interval.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(fake->call_count(), 1u);
+
+  // Between cycles a wake-up starts the next one without waiting for the (hour-long) interval.
+  fake->hold("AAPL");
+  wake->notify();
   ASSERT_TRUE(eventually([&] { return fake->call_count() == 2 && fake->in_flight() == 1; }));
+  // A new period during that cycle does give one more, at once.
+  period->replace(market::Period{market::Range::Mo1, market::Interval::D1});
+  wake->notify();
   fake->release("AAPL");
   EXPECT_EQ(describe(next_event()), "AAPL");
-
-  // The second notification collapsed into the first: no third cycle follows on its own.
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(fake->call_count(), 2u);
-
-  wake->notify();
-  ASSERT_TRUE(eventually([&] { return fake->call_count() == 3; }));
+  ASSERT_TRUE(eventually([&] { return fake->call_count() == 3 && fake->in_flight() == 1; }));
+  EXPECT_EQ(fake->calls().back().interval, market::Interval::D1);
+  fake->release("AAPL");
+  EXPECT_EQ(describe(next_event()), "AAPL");
 }
 
 TEST_F(PollerTest, HolderChangesDuringACycleApplyFromTheNextCycle) {

@@ -45,6 +45,18 @@ TEST(YahooMapping, CandlesSkipMissingClosesAndFillMissingPrices) {
   EXPECT_EQ(data->quote.price, 5.0);
 }
 
+// A chart subtracts and extrapolates bar times; near the 64-bit ends that wrapped into garbage.
+TEST(YahooMapping, BarsWithTimesNoClockHoldsAreSkipped) {
+  auto data = map_text(reply(R"(,"regularMarketPrice":5)",
+                             R"("timestamp":[-9223372036854775808,-9223372036,-9223372035,)"
+                             R"(9223372035,9223372036,9223372036854775807],)",
+                             R"({"close":[1,2,3,4,5,6]})"));
+  ASSERT_TRUE(data) << data.error().full_text();
+  ASSERT_EQ(data->candles.size(), 2u);
+  EXPECT_EQ(data->candles[0].time, -9223372035);
+  EXPECT_EQ(data->candles[1].time, 9223372035);
+}
+
 TEST(YahooMapping, ShortCloseListAndMissingSeries) {
   auto data = map_text(
       reply(R"(,"regularMarketPrice":5)", R"("timestamp":[10,20,30],)", R"({"close":[1.0,2.0]})"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "net/http.hpp"
 #include "ostrel/model/endpoints.hpp"
 #include "ostrel/model/published_time.hpp"
 #include "ostrel/model/records.hpp"
@@ -16,15 +17,17 @@ namespace ostrel {
 
 std::optional<std::string> Article::ostrel_url() const {
   const std::string_view uid = util::trim(original.uid);
-  if (uid.empty()) return std::nullopt;
+  // The uid is the service's text: encoded it stays one path segment, but "." and ".." would
+  // still step through the site's paths.
+  if (uid.empty() || uid == "." || uid == "..") return std::nullopt;
   auto published = parse_published_time(original.time_published);
   if (!published) return std::nullopt;
   const std::string slug = slugify(original.title);
   if (slug.empty()) return std::nullopt;
   const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(*published)};
   return fmt::format("{}/news/article/{:02}-{:02}/{}/{}", site_origin(),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), uid,
-                     slug);
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                     net::percent_encode(uid), slug);
 }
 
 const Impact* Article::impact_for(std::string_view symbol) const {
