@@ -37,9 +37,11 @@ int scroll_delta(keymap::Action action) {
 bool App::handle_key(const tui::KeyEvent& key) {
   if (key.kind != tui::KeyEventKind::Press) return true;
   if (is_char(key, U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) return false;
+  notice.clear();
   if (settings.open) return settings_key(key);
   if (card_open) return card_key(key);
   if (help_open) return help_key(key);
+  if (prompt.open()) return prompt_key(key);
   return main_key(key);
 }
 

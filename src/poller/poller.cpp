@@ -142,11 +142,13 @@ market::Range fetch_range(market::Range range, market::Interval interval, std::s
   return market::Range::Y2;
 }
 
-async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHolder> source,
+async::Task<void> run(std::shared_ptr<WatchlistHolder> watchlist,
+                      std::shared_ptr<SourceHolder> source,
                       std::shared_ptr<PeriodHolder> period, std::shared_ptr<EveryHolder> every,
                       EventSender events, std::shared_ptr<async::Notify> wake,
                       std::size_t warmup_bars) {
   for (;;) {
+    const std::vector<std::string> symbols = watchlist->read();
     source::SharedSource current = source->read();
     market::Period selected = period->read();
     market::Period fetched{fetch_range(selected.range, selected.interval, warmup_bars),

@@ -7,7 +7,9 @@
 #include "tui/layout.hpp"
 #include "tui/text.hpp"
 #include "ui/article.hpp"
+#include "ui/footer_prompt.hpp"
 #include "ui/help.hpp"
+#include "ui/screen_map.hpp"
 #include "ui/settings_window.hpp"
 #include "util/utf8.hpp"
 
@@ -64,7 +66,9 @@ std::string footer_text(const app::App& app) {
 }
 
 tui::Line footer(const app::App& app) {
-  tui::Line line(footer_text(app), kDim);
+  if (auto prompt = footer_prompt::prompt_line(app)) return std::move(*prompt);
+  tui::Line line(footer_prompt::status_spans(app));
+  line.spans.emplace_back(footer_text(app), kDim);
   if (!app.symbol_errors.empty()) {
     const auto& [symbol, message] = *app.symbol_errors.begin();
     line.spans.emplace_back(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
@@ -109,11 +113,14 @@ std::string ellipsize(std::string_view text, std::size_t max) {
 
 void draw(tui::Frame& frame, app::App& app) {
   app.mark_selected_seen();
+  app.screen = {};
   const auto rows = tui::Layout::vertical({tui::Constraint::Length(1), tui::Constraint::Min(0),
                                            tui::Constraint::Length(1)})
                         .split(frame.area());
   tui::Buffer& buf = frame.buffer();
-  buf.set_line(rows[0].x, rows[0].y, header_line(app), rows[0].width);
+  const tui::Line header = header_line(app);
+  buf.set_line(rows[0].x, rows[0].y, header, rows[0].width);
+  screen_map::note_tabs(app, header, rows[0]);
   view(app.view).render(frame, rows[1], app);
   buf.set_line(rows[2].x, rows[2].y, footer(app), rows[2].width);
   if (app.card_open) article::render(frame, app);
