@@ -41,7 +41,9 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
       ostrel::run(std::move(api_key), std::move(wired.commands), std::move(wired.events)));
 
   // The background tasks are already fetching while the terminal is taken.
-  auto terminal = tui::Terminal::open(tui::TerminalOptions{.mouse = resolved.mouse});
+  tui::TerminalOptions options;
+  options.mouse = resolved.mouse;
+  auto terminal = tui::Terminal::open(options);
   if (!terminal) return util::fail("failed to initialize terminal", util::Error(terminal.error()));
   auto result = app.run(**terminal, ui::draw_screen);
   (*terminal)->restore();

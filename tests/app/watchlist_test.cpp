@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +44,16 @@ std::string read_file(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A test name from a case's description.
+template <class Info>
+std::string case_name(const Info& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c) {
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  }
+  return name;
 }
 
 market::TickerData quote(double price, std::optional<double> prev_close) {
@@ -159,16 +170,13 @@ TEST_P(Editing, ChangesTheListThePollerAndTheFile) {
   auto saved = config::load_at(w.path);
   ASSERT_TRUE(saved.loaded);
   EXPECT_EQ(saved.config.watchlist, c.symbols);
-  if (changed) EXPECT_EQ(w.app.config.watchlist, c.symbols);
+  if (changed) {
+    EXPECT_EQ(w.app.config.watchlist, c.symbols);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Editing, ::testing::ValuesIn(kEditCases), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c; ++c) {
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Keys, Editing, ::testing::ValuesIn(kEditCases),
+                         case_name<::testing::TestParamInfo<EditCase>>);
 
 TEST(WatchlistEditing, TheFileKeepsItsCommentsAndOtherSettings) {
   TempDir dir;
@@ -184,7 +192,8 @@ TEST(WatchlistEditing, TheFileKeepsItsCommentsAndOtherSettings) {
                              setup.config_path = path;
                              setup.config = config::load_at(path).config;
                            }}};
-  press(t, {"a", "amd", named_key(Kind::Enter), "K", "d", "y", "S"});
+  // AMD goes in last, moves above MSFT, then MSFT (one row down) goes.
+  press(t, {"a", "amd", named_key(Kind::Enter), "K", "j", "d", "y", "S"});
 
   const std::string text = read_file(path);
   EXPECT_NE(text.find("# prices every 30 s\nevery = 30\n"), std::string::npos) << text;
@@ -292,7 +301,9 @@ TEST(WatchlistSorting, NewPricesReorderTheRowsAndTheSelectionStays) {
 
 TEST(WatchlistSorting, TheOrderIsReadFromTheConfiguration) {
   TestApp t{TestAppOptions{.adjust = [](app::AppSetup& setup) {
-    setup.resolved = config::resolve(config::Config{.ui = config::UiConfig{.sort = "SYMBOL"}});
+    config::Config file;
+    file.ui.emplace().sort = "SYMBOL";
+    setup.resolved = config::resolve(file);
   }}};
   EXPECT_EQ(t.app->sort, config::SortOrder::Symbol);
   EXPECT_EQ(t.app->rows, (Strings{"AAPL", "MSFT", "NVDA"}));
@@ -335,16 +346,13 @@ TEST_P(Filtering, NarrowsTheRows) {
   EXPECT_EQ(w.app.filter, c.filter);
   EXPECT_EQ(w.app.prompt.open(), c.prompt_open);
   EXPECT_EQ(w.app.symbols, (Strings{"AAPL", "MSFT", "NVDA"}));
-  if (c.rows.empty()) EXPECT_EQ(w.app.selected_symbol(), nullptr);
+  if (c.rows.empty()) {
+    EXPECT_EQ(w.app.selected_symbol(), nullptr);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Filtering, ::testing::ValuesIn(kFilterCases), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c; ++c) {
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Keys, Filtering, ::testing::ValuesIn(kFilterCases),
+                         case_name<::testing::TestParamInfo<FilterCase>>);
 
 TEST(WatchlistFiltering, AnEmptyResultSendsNoFeedRequestAndKeysStaySafe) {
   WatchlistApp w;
