@@ -150,7 +150,8 @@ void poll_cycle(benchmark::State& state, source::SharedSource source) {
   async::Runtime runtime;
   auto [sender, receiver] = async::make_channel<poller::SourceEvent>(runtime.executor());
   auto wake = std::make_shared<async::Notify>(runtime.executor());
-  runtime.spawn(poller::run(symbols, std::make_shared<poller::SourceHolder>(std::move(source)),
+  runtime.spawn(poller::run(std::make_shared<poller::WatchlistHolder>(symbols),
+                            std::make_shared<poller::SourceHolder>(std::move(source)),
                             std::make_shared<poller::PeriodHolder>(
                                 market::Period{market::Range::D5, market::Interval::D1}),
                             std::make_shared<poller::EveryHolder>(std::chrono::hours(1)),

@@ -35,13 +35,15 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
                         .config_unusable = loaded.unusable,
                     });
   app::App& app = *wired.app;
-  runtime.spawn(poller::run(resolved.watchlist, app.source, app.period, app.every, wired.events,
+  runtime.spawn(poller::run(app.watchlist, app.source, app.period, app.every, wired.events,
                             app.wake, resolved.chart.sma_slow));
   runtime.spawn(
       ostrel::run(std::move(api_key), std::move(wired.commands), std::move(wired.events)));
 
   // The background tasks are already fetching while the terminal is taken.
-  auto terminal = tui::Terminal::open();
+  tui::TerminalOptions options;
+  options.mouse = resolved.mouse;
+  auto terminal = tui::Terminal::open(options);
   if (!terminal) return util::fail("failed to initialize terminal", util::Error(terminal.error()));
   auto result = app.run(**terminal, ui::draw_screen);
   (*terminal)->restore();

@@ -1,6 +1,7 @@
 // What each key-map action does in the main mode.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/app.hpp"
 #include "app/scroll.hpp"
@@ -57,8 +58,11 @@ bool App::perform(keymap::Action action) {
       break;
     case keymap::Action::PageUp:
     case keymap::Action::PageDown:
-      if (current_view().detail_pane)
+      if (current_view().detail_pane) {
         detail_scroll = scrolled(detail_scroll, action == keymap::Action::PageUp ? -10 : 10);
+      } else {
+        move_by_page(articles, action == keymap::Action::PageUp ? -1 : 1);
+      }
       break;
     case keymap::Action::Open:
       open_selected_article();
@@ -108,6 +112,26 @@ bool App::perform(keymap::Action action) {
     case keymap::Action::PrevTheme:
       set_theme(theme::presets::step_preset(theme_name, -1));
       break;
+    case keymap::Action::AddSymbol:
+      prompt = {PromptKind::Add, {}};
+      break;
+    case keymap::Action::RemoveSymbol:
+      if (const std::string* symbol = selected_symbol()) prompt = {PromptKind::Remove, *symbol};
+      break;
+    case keymap::Action::MoveSymbolUp:
+    case keymap::Action::MoveSymbolDown:
+      move_selected(action == keymap::Action::MoveSymbolUp ? -1 : 1);
+      break;
+    case keymap::Action::CycleSort:
+      step_sort();
+      break;
+    case keymap::Action::Filter:
+      prompt = {PromptKind::Filter, filter};
+      break;
+    case keymap::Action::First:
+    case keymap::Action::Last:
+      select_row(articles, action == keymap::Action::First ? 0 : SIZE_MAX);
+      break;
     case keymap::Action::Count:
       break;
   }
@@ -125,7 +149,7 @@ void App::move_up(bool articles) {
 
 void App::move_down(bool articles) {
   if (!articles) {
-    if (selected + 1 < symbols.size()) ++selected;
+    if (selected + 1 < rows.size()) ++selected;
     return;
   }
   const auto* list = visible_articles();
@@ -139,7 +163,7 @@ void App::move_down(bool articles) {
 
 void App::step_symbol(int step) {
   if (step < 0 && selected > 0) --selected;
-  if (step > 0 && selected + 1 < symbols.size()) ++selected;
+  if (step > 0 && selected + 1 < rows.size()) ++selected;
   article = 0;
   detail_scroll = 0;
 }

@@ -23,12 +23,14 @@ App::App(AppInputs inputs)
       layout(inputs.resolved.news_layout),
       news_min_score(inputs.resolved.news_min_score),
       insider_min_score(inputs.resolved.insider_min_score),
+      sort(inputs.resolved.sort),
       view(inputs.resolved.default_view),
       line_chart(chart.style == config::ChartStyle::Line),
       show_sma(chart.sma),
       show_rsi(chart.rsi),
       range(inputs.initial_period.range),
       interval(inputs.initial_period.interval),
+      watchlist(std::move(inputs.watchlist)),
       source(std::move(inputs.source)),
       period(std::move(inputs.period)),
       every(std::move(inputs.every)),
@@ -36,6 +38,7 @@ App::App(AppInputs inputs)
       events(std::move(inputs.events)),
       cmd_tx(std::move(inputs.cmd_tx)),
       opener(open_url) {
+  refresh_rows();
   if (inputs.open_settings) {
     open_settings();
     settings.welcome = true;

@@ -22,6 +22,7 @@
 #include "app/feeds.hpp"
 #include "app/pacing.hpp"
 #include "app/settings_state.hpp"
+#include "app/watchlist_state.hpp"
 #include "config/config.hpp"
 #include "config/resolved/resolved.hpp"
 #include "keymap/keymap.hpp"
@@ -60,6 +61,7 @@ struct AppInputs {
   std::optional<std::filesystem::path> config_path;
   config::Resolved resolved;  // chart settings, keymap, theme and preset, view, news settings
   std::vector<std::string> symbols;
+  std::shared_ptr<poller::WatchlistHolder> watchlist;  // holds `symbols`
   std::shared_ptr<poller::SourceHolder> source;
   std::string source_name;
   std::shared_ptr<poller::PeriodHolder> period;
@@ -82,6 +84,7 @@ class App {
   std::optional<std::filesystem::path> config_path;
   // The file at config_path was ignored at start; the first save keeps it as a ".bak" beside.
   bool config_unusable = false;
+  // The watchlist in list order; edits go to the `watchlist` holder and the file at once.
   std::vector<std::string> symbols;
   config::ChartSettings chart;
   keymap::Keymap keymap;
@@ -112,9 +115,15 @@ class App {
   // When feeds may be asked for: the selection settle, merged refreshes, retries of failures.
   Pacing pacing;
 
+  // ---- the watchlist as shown: `symbols` sorted and filtered (refresh_rows)
+  std::vector<std::string> rows;
+  config::SortOrder sort = config::SortOrder::List;
+  std::string filter;  // rows hold the symbols containing it, case ignored
+  Prompt prompt;
+
   // ---- selection and view state
   views::ViewId view = views::ViewId::Split;
-  std::size_t selected = 0;
+  std::size_t selected = 0;  // in rows
   std::size_t article = 0;
   std::uint16_t detail_scroll = 0;
   bool card_open = false;
@@ -129,13 +138,15 @@ class App {
   tui::TableState table_state;
   tui::TableState article_state;
   SettingsState settings;
-  // A one-off word for the footer about the last action (a link that was not opened); the next
-  // key clears it.
+  // A one-off word for the footer about the last action (a link that was not opened, a failed
+  // save of the watchlist); the next key clears it.
   std::optional<std::string> notice;
+  ScreenMap screen;
   // The chart's closes and indicators, worked out again only when the candles change.
   indicators::SeriesMemo chart_series;
 
   // ---- shared with the background tasks
+  std::shared_ptr<poller::WatchlistHolder> watchlist;
   std::shared_ptr<poller::SourceHolder> source;
   std::shared_ptr<poller::PeriodHolder> period;
   std::shared_ptr<poller::EveryHolder> every;
@@ -164,6 +175,26 @@ class App {
 
   // Dispatches one key event; false when the program must quit.
   bool handle_key(const tui::KeyEvent& key);
+  // A click or the wheel, placed by where the last frame drew what (`screen`).
+  void handle_mouse(const tui::MouseEvent& mouse);
+  // Text pasted into an open add or filter prompt; false when no such prompt is open.
+  bool paste_into_prompt(std::string_view text);
+
+  // Watchlist editing. Each change goes to the poller (from its next cycle, started at once)
+  // and is saved into the configuration file; a failed save leaves the change in effect and
+  // sets `notice`.
+  // Adds the comma-separated symbols (trimmed, upper-cased) that are not listed yet and selects
+  // the last one named.
+  void add_symbols(std::string_view text);
+  void remove_symbol(const std::string& symbol);
+  // Moves the selected symbol `step` places among the rows shown, in list order only.
+  void move_selected(int step);
+  // The next row order, saved as [ui] sort.
+  void step_sort();
+  void set_filter(std::string text);
+  // Rebuilds `rows` from `symbols`, the sort order and the filter; the selection stays on its
+  // symbol while that is shown.
+  void refresh_rows();
 
   // What the view on screen is: its feed and the rules that depend on it.
   const views::ViewTraits& current_view() const { return views::traits(view); }
@@ -178,8 +209,10 @@ class App {
   // once, so at the end of a cycle this says that the cycle brought nothing.
   bool market_data_stale() const;
 
-  // The selected watchlist symbol, if the watchlist is not empty.
+    // The selected watchlist symbol, if any row is shown.
   const std::string* selected_symbol() const;
+  // Whether the symbol is on the watchlist (results for a removed one may still arrive).
+  bool lists(const std::string& symbol) const;
 
   // Feeds.
   std::string news_cache_key() const;
@@ -204,6 +237,11 @@ class App {
   bool card_key(const tui::KeyEvent& key);
   bool help_key(const tui::KeyEvent& key);
   bool main_key(const tui::KeyEvent& key);
+  bool prompt_key(const tui::KeyEvent& key);
+  void watchlist_changed();
+  void save(config::Config next, std::string_view what);
+  void select_row(bool articles, std::size_t index);
+  void move_by_page(bool articles, int direction);
   // Performs a main-mode action; false when the program must quit.
   bool perform(keymap::Action action);
   void switch_view(views::ViewId next);

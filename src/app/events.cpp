@@ -51,6 +51,7 @@ void App::apply(poller::SourceEvent event) {
         if constexpr (std::is_same_v<E, poller::Data>) {
           apply_data(std::move(e));
         } else if constexpr (std::is_same_v<E, poller::SymbolError>) {
+          if (!lists(e.symbol)) return;
           symbol_errors[e.symbol] = std::move(e.message);
         } else if constexpr (std::is_same_v<E, poller::Feed>) {
           apply_feed(std::move(e));
@@ -69,6 +70,7 @@ void App::apply(poller::SourceEvent event) {
 }
 
 void App::apply_data(poller::Data data) {
+  if (!lists(data.symbol)) return;
   symbol_errors.erase(data.symbol);
   const double price = data.data.quote.price;
   if (auto old = tickers.find(data.symbol); old != tickers.end()) {
@@ -79,6 +81,7 @@ void App::apply_data(poller::Data data) {
   patch_last_candle(data.data);
   tickers.insert_or_assign(std::move(data.symbol), std::move(data.data));
   last_update = std::chrono::system_clock::now();
+  if (sort != config::SortOrder::List) refresh_rows();
 }
 
 bool App::market_data_stale() const {

@@ -10,8 +10,8 @@
 namespace app {
 
 const std::string* App::selected_symbol() const {
-  if (symbols.empty()) return nullptr;
-  return &symbols[std::min(selected, symbols.size() - 1)];
+  if (rows.empty()) return nullptr;
+  return &rows[std::min(selected, rows.size() - 1)];
 }
 
 std::string App::news_cache_key() const {
@@ -66,7 +66,7 @@ bool App::is_unseen(const std::string& key, const ostrel::Article& item) const {
 void App::request_active_feed() {
   const Instant at = now();
   pacing.observe_symbol(selected_symbol(), at);
-  if (!news_enabled || settings.open || card_open || help_open || symbols.empty()) return;
+  if (!news_enabled || settings.open || card_open || help_open || rows.empty()) return;
   const auto feed = active_feed();
   if (!feed) return;
   const bool per_symbol = feed->insider || scope == config::NewsScope::Ticker;

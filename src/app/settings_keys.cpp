@@ -1,8 +1,6 @@
 // Key presses while the settings screen is open: browsing the rows, editing a text row, and the
 // Save that hands a new configuration to the settings hook.
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <string_view>
 
@@ -10,6 +8,7 @@
 #include "app/settings.hpp"
 #include "app/settings_rows.hpp"
 #include "app/terminal_input.hpp"
+#include "app/typing.hpp"
 #include "theme/presets.hpp"
 #include "util/text.hpp"
 #include "util/utf8.hpp"
@@ -20,12 +19,6 @@ namespace {
 
 using Kind = tui::KeyCode::Kind;
 using RowKind = SettingsRow::Kind;
-
-bool typable(char32_t c) {
-  const bool control = c < 32 || (c >= 127 && c <= 159);
-  const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-  return scalar && !control && c != U' ' && !util::is_unicode_space(c);
-}
 
 bool is_char(const tui::KeyEvent& key, char32_t c) {
   return key.code.kind == Kind::Char && key.code.ch == c;
@@ -123,24 +116,6 @@ bool browse_key(App& app, const tui::KeyEvent& key) {
     return false;
   }
   return true;
-}
-
-// What a paste can put into a key or the poll interval: what typing could (no control
-// characters, line breaks or white space, so surrounding blanks go too), invalid bytes dropped.
-std::string typable_text(std::string_view pasted) {
-  std::string out;
-  for (std::size_t pos = 0; pos < pasted.size();) {
-    utf8proc_int32_t cp = 0;
-    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(pasted.data() + pos),
-                                    static_cast<utf8proc_ssize_t>(pasted.size() - pos), &cp);
-    if (n <= 0) {
-      ++pos;
-      continue;
-    }
-    pos += static_cast<std::size_t>(n);
-    if (typable(static_cast<char32_t>(cp))) util::append_utf8(out, static_cast<char32_t>(cp));
-  }
-  return out;
 }
 
 }  // namespace

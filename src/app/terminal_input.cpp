@@ -1,6 +1,6 @@
 // Terminal events as the loop takes them: the keys that belong to the terminal rather than to
 // the dashboard (they work in every mode and no key map can take them), the small-terminal
-// rule, then key presses and pastes. Mouse and focus reports are dropped; a resize takes
+// rule, then key presses, pastes and mouse reports. Focus reports are dropped; a resize takes
 // effect at the next draw.
 
 #include "app/terminal_input.hpp"
@@ -33,6 +33,10 @@ bool take_input(App& app, tui::Terminal& terminal, const tui::Event& event) {
     if (!too_small(terminal.size())) take_paste(app, *paste);
     return true;
   }
+  if (const auto* mouse = std::get_if<tui::MouseEvent>(&event)) {
+    if (!too_small(terminal.size())) app.handle_mouse(*mouse);
+    return true;
+  }
   const auto* key = std::get_if<tui::KeyEvent>(&event);
   if (key == nullptr || key->kind != tui::KeyEventKind::Press) return true;
   if (is_ctrl(*key, U'z')) {
@@ -48,7 +52,11 @@ bool take_input(App& app, tui::Terminal& terminal, const tui::Event& event) {
 }
 
 void take_paste(App& app, const tui::PasteEvent& paste) {
-  if (app.settings.open) settings_paste(app, paste);
+  if (app.settings.open) {
+    settings_paste(app, paste);
+  } else {
+    app.paste_into_prompt(paste.text);
+  }
 }
 
 }  // namespace app

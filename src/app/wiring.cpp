@@ -11,11 +11,13 @@ WiredApp wire_app(const async::Executor& executor, AppSetup setup) {
   auto [event_tx, event_rx] = async::make_channel<poller::SourceEvent>(executor);
   auto [cmd_tx, cmd_rx] = async::make_channel<ostrel::Cmd>(executor);
   const market::Period period = setup.period;
+  auto watchlist = std::make_shared<poller::WatchlistHolder>(setup.symbols);
   auto app = std::make_unique<App>(AppInputs{
       .config = std::move(setup.config),
       .config_path = std::move(setup.config_path),
       .resolved = std::move(setup.resolved),
       .symbols = std::move(setup.symbols),
+      .watchlist = std::move(watchlist),
       .source = std::make_shared<poller::SourceHolder>(std::move(setup.source)),
       .source_name = std::move(setup.source_name),
       .period = std::make_shared<poller::PeriodHolder>(period),

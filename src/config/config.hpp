@@ -40,6 +40,8 @@ struct UiConfig {
   std::optional<std::int64_t> news_min_score;
   std::optional<std::int64_t> insider_min_score;
   std::optional<std::int64_t> ostrel_ttl_secs;
+  std::optional<std::string> sort;
+  std::optional<bool> mouse;
 
   bool operator==(const UiConfig&) const = default;
 };

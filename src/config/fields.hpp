@@ -33,6 +33,8 @@ struct FileLayout<UiConfig> {
       Field{"news_min_score", &UiConfig::news_min_score},
       Field{"insider_min_score", &UiConfig::insider_min_score},
       Field{"ostrel_ttl_secs", &UiConfig::ostrel_ttl_secs},
+      Field{"sort", &UiConfig::sort},
+      Field{"mouse", &UiConfig::mouse},
   };
 };
 

@@ -56,6 +56,17 @@ constexpr std::array<ActionRow, ACTION_COUNT> ACTIONS{{
     {Action::PrevPreset, "prev_preset", "previous range and interval preset", {C::character('T')}},
     {Action::NextTheme, "next_theme", "next color preset (Save keeps it)", {C::character('p')}},
     {Action::PrevTheme, "prev_theme", "previous color preset", {C::character('P')}},
+    {Action::AddSymbol, "add_symbol", "add symbols (several: commas)", {C::character('a')}},
+    {Action::RemoveSymbol, "remove_symbol", "remove the selected symbol",
+     {C::character('d'), C::named(Key::Delete)}},
+    {Action::MoveSymbolUp, "move_symbol_up", "move the selected symbol up",
+     {C::character('K'), C::named(Key::Up, tui::KeyModifiers::Shift)}},
+    {Action::MoveSymbolDown, "move_symbol_down", "move the selected symbol down",
+     {C::character('J'), C::named(Key::Down, tui::KeyModifiers::Shift)}},
+    {Action::CycleSort, "sort", "sort: list, symbol, Δ% ↓, Δ% ↑, price", {C::character('S')}},
+    {Action::Filter, "filter", "filter symbols (⏎ keep, esc clear)", {C::character('/')}},
+    {Action::First, "first", "first row", {C::named(Key::Home), C::character('g')}},
+    {Action::Last, "last", "last row", {C::named(Key::End), C::character('G')}},
 }};
 // clang-format on
 

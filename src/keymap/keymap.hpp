@@ -45,6 +45,14 @@ enum class Action : std::uint8_t {
   PrevPreset,
   NextTheme,
   PrevTheme,
+  AddSymbol,
+  RemoveSymbol,
+  MoveSymbolUp,
+  MoveSymbolDown,
+  CycleSort,
+  Filter,
+  First,
+  Last,
   Count,
 };
 

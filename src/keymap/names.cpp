@@ -127,6 +127,9 @@ std::string combo_label(const KeyCombo& combo) {
   std::string label;
   if (tui::has(combo.mods, tui::KeyModifiers::Ctrl)) label += "ctrl-";
   if (tui::has(combo.mods, tui::KeyModifiers::Alt)) label += "alt-";
+  // A character spells shift itself and BackTab carries it in its label.
+  const bool spells_shift = combo.code.kind == Key::Char || combo.code.kind == Key::BackTab;
+  if (tui::has(combo.mods, tui::KeyModifiers::Shift) && !spells_shift) label += "shift-";
   switch (combo.code.kind) {
     case Key::Char:
       return label + encode_utf8(combo.code.ch);

@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "market/domain.hpp"
 
@@ -45,5 +47,7 @@ using SourceHolder = Holder<source::SharedSource>;
 using PeriodHolder = Holder<market::Period>;
 // The time between the end of one poll cycle and the start of the next.
 using EveryHolder = Holder<std::chrono::milliseconds>;
+// The watchlist's symbols in list order; the user edits it while the program runs.
+using WatchlistHolder = Holder<std::vector<std::string>>;
 
 }  // namespace poller

@@ -142,19 +142,24 @@ market::Range fetch_range(market::Range range, market::Interval interval, std::s
   return market::Range::Y2;
 }
 
-async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHolder> source,
+async::Task<void> run(std::shared_ptr<WatchlistHolder> watchlist,
+                      std::shared_ptr<SourceHolder> source,
                       std::shared_ptr<PeriodHolder> period, std::shared_ptr<EveryHolder> every,
                       EventSender events, std::shared_ptr<async::Notify> wake,
                       std::size_t warmup_bars) {
   for (;;) {
+    const std::vector<std::string> symbols = watchlist->read();
     source::SharedSource current = source->read();
     market::Period selected = period->read();
     market::Period fetched{fetch_range(selected.range, selected.interval, warmup_bars),
                            selected.interval};
     if (!co_await poll_cycle(symbols, current, fetched, events)) co_return;
-    // A wake-up that came while the cycle ran and changed neither the source nor the period
-    // was a refresh: the cycle that just ended already answered it.
-    if (wake->take() && (source->read() != current || period->read() != selected)) continue;
+    // A wake-up that came while the cycle ran and changed neither the watchlist, the source nor
+    // the period was a refresh: the cycle that just ended already answered it.
+    if (wake->take() && (watchlist->read() != symbols || source->read() != current ||
+                         period->read() != selected)) {
+      continue;
+    }
     const auto pause = util::saturating_cast<std::chrono::steady_clock::duration>(every->read());
     co_await wake->wait_for(pause);
   }

@@ -22,10 +22,11 @@ namespace poller {
 market::Range fetch_range(market::Range range, market::Interval interval, std::size_t warmup_bars);
 
 // Runs until a send on `events` fails (the application has gone), then cancels the fetches still
-// running and returns. The holders are read afresh at the start of every cycle; `symbols` is
-// fixed. The first cycle starts at once. `wake` starts the next cycle early, except that a
+// running and returns. The holders (the watchlist among them) are read afresh at the start of
+// every cycle. The first cycle starts at once. `wake` starts the next cycle early, except that a
 // wake-up arriving during a cycle that leaves source and period as they were merges into it.
-async::Task<void> run(std::vector<std::string> symbols, std::shared_ptr<SourceHolder> source,
+async::Task<void> run(std::shared_ptr<WatchlistHolder> watchlist,
+                      std::shared_ptr<SourceHolder> source,
                       std::shared_ptr<PeriodHolder> period, std::shared_ptr<EveryHolder> every,
                       EventSender events, std::shared_ptr<async::Notify> wake,
                       std::size_t warmup_bars);

@@ -21,9 +21,13 @@ namespace {
 // wraps), bracketed paste (a paste arrives as one event, never as keys), default attributes,
 // cleared screen.
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[0m\x1b[2J";
-// Ends a synchronized update a crash may have left open, bracketed paste off, resets
-// attributes, auto-wrap back on, cursor shown, main screen back.
-constexpr std::string_view kRestore = "\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Mouse reports of presses, releases and the wheel, in the SGR encoding (no column limit).
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+// Ends a synchronized update a crash may have left open, mouse reports and bracketed paste off
+// (whether they were on or not), resets attributes, auto-wrap back on, cursor shown, main
+// screen back.
+constexpr std::string_view kRestore =
+    "\x1b[?2026l\x1b[?1006l\x1b[?1000l\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 // Every other signal whose default action ends the process: the terminal is restored first.
@@ -35,6 +39,7 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE,
 struct TtyState {
   std::atomic<bool> active{false};
   std::atomic<bool> resized{false};
+  bool mouse = false;  // set before the handlers are installed, read by them
   int in_fd = -1;
   int out_fd = -1;
   termios saved{};
@@ -103,6 +108,7 @@ void on_stop_signal(int) {
   if (had_tty) {
     tcsetattr(g_tty.in_fd, TCSANOW, &g_tty.raw);
     write_raw(g_tty.out_fd, kEnter);
+    if (g_tty.mouse) write_raw(g_tty.out_fd, kMouseOn);
     g_tty.active.store(true);
     g_tty.resized.store(true);
     wake_poll();
@@ -205,10 +211,13 @@ std::expected<std::unique_ptr<Terminal>, std::string> Terminal::open(TerminalOpt
   g_tty.in_fd = options.input_fd;
   g_tty.out_fd = options.output_fd;
   g_tty.resized.store(false);
+  g_tty.mouse = options.mouse;
   g_tty.active.store(true);
   t->owns_tty_ = true;
   install_handlers();
-  if (auto r = t->write_out(kEnter); !r) {
+  std::string enter(kEnter);
+  if (options.mouse) enter += kMouseOn;
+  if (auto r = t->write_out(enter); !r) {
     t->restore();
     return std::unexpected(r.error());
   }

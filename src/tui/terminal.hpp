@@ -35,6 +35,9 @@ struct TerminalOptions {
   int input_fd = 0;
   int output_fd = 1;
   std::optional<ColorMode> color_mode;  // default: detect_color_mode()
+  // Mouse reports (SGR): clicks and the wheel arrive as MouseEvents. Terminals still select
+  // text with shift held.
+  bool mouse = false;
 };
 
 class Terminal {

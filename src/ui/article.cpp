@@ -65,6 +65,7 @@ void render(tui::Frame& frame, app::App& app) {
     return;
   }
   const tui::Rect window = card_window(frame.area());
+  app.screen.overlay = window;
   frame.render(tui::Clear{}, window);
   tui::Block block =
       news::bordered_block(app.theme, tui::fg(app.theme.accent))

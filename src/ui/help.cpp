@@ -78,6 +78,17 @@ constexpr Entry kEntries[] = {
     heading("Terminal"),
     fixed("ctrl-z", "suspend (fg resumes)"),
     fixed("ctrl-l", "redraw the whole screen"),
+    heading("Watchlist"),
+    bound(keymap::Action::AddSymbol),
+    bound(keymap::Action::RemoveSymbol),
+    bound(keymap::Action::MoveSymbolUp),
+    bound(keymap::Action::MoveSymbolDown),
+    bound(keymap::Action::CycleSort),
+    bound(keymap::Action::Filter),
+    heading("Lists"),
+    bound(keymap::Action::First),
+    bound(keymap::Action::Last),
+    fixed("mouse", "click a tab or row; wheel moves"),
 };
 
 }  // namespace
@@ -135,6 +146,7 @@ void render(tui::Frame& frame, app::App& app) {
   std::vector<tui::Line> lines = help_lines(app.keymap, app.theme.accent);
   const int count = static_cast<int>(lines.size());
   const tui::Rect area = window_area(frame.area(), count);
+  app.screen.overlay = area;
   const int max_scroll = std::max(0, count - std::max(0, area.height - 2));
   app.help_scroll = static_cast<std::uint16_t>(std::min<int>(app.help_scroll, max_scroll));
 

@@ -10,6 +10,7 @@
 #include "ostrel/model/feed_keys.hpp"
 #include "tui/widgets/paragraph.hpp"
 #include "ui/news.hpp"
+#include "ui/screen_map.hpp"
 
 namespace ui {
 
@@ -88,10 +89,12 @@ void InsiderView::render(tui::Frame& frame, tui::Rect area, app::App& app) const
   app.article_state.select(selected);
   tui::Table table(std::move(rows));
   table.widths(filing_widths())
-      .block(std::move(panel))
+      .block(panel)
       .highlight_style(tui::modifier(tui::Modifier::Reversed))
       .highlight_symbol("▶ ");
   frame.render(table, parts[1], app.article_state);
+  app.screen.articles =
+      screen_map::list_area(panel, parts[1], 0, app.article_state, articles.size());
   news::render_detail(frame, parts[2], &articles[selected], symbol, app.theme);
 }
 

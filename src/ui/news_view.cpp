@@ -10,6 +10,7 @@
 #include "tui/widgets/table.hpp"
 #include "ui/article.hpp"
 #include "ui/news.hpp"
+#include "ui/screen_map.hpp"
 
 namespace ui {
 
@@ -133,10 +134,12 @@ void NewsView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
   };
   tui::Table table(news::article_rows(articles, ctx, app, key));
   table.widths(std::move(widths))
-      .block(std::move(panel))
+      .block(panel)
       .highlight_style(tui::modifier(tui::Modifier::Reversed))
       .highlight_symbol("▶ ");
   frame.render(table, body.list, app.article_state);
+  app.screen.articles =
+      screen_map::list_area(panel, body.list, 0, app.article_state, articles.size());
 
   if (body.detail) {
     article::render_pane(frame, *body.detail, &articles[selected], symbol_text, app.detail_scroll,

@@ -180,11 +180,12 @@ std::string shorten_home(std::string_view path, std::string_view home) {
   return std::string(path.substr(0, at)) + "~" + std::string(path.substr(at + home.size()));
 }
 
-void render(tui::Frame& frame, const app::App& app) {
+void render(tui::Frame& frame, app::App& app) {
   const bool welcome = app.settings.welcome;
   auto status = status_rows(app, window_area(frame.area(), welcome).width);
   const int extra_lines = static_cast<int>(status.size()) - 1;
   const tui::Rect area = window_area(frame.area(), welcome, extra_lines);
+  app.screen.overlay = area;
   frame.render(tui::Clear{}, area);
 
   std::vector<tui::Line> lines;

@@ -4,12 +4,15 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "market/bounds.hpp"
 #include "market/price_format.hpp"
 #include "tui/widgets/table.hpp"
 #include "ui/chart.hpp"
+#include "ui/screen_map.hpp"
 
 namespace ui::table {
 namespace {
@@ -211,10 +214,40 @@ tui::Row placeholder_row(const app::App& app, const std::string& symbol) {
   };
 }
 
-tui::Row header_row(const Layout& layout) {
+// The column the rows are sorted by, and its mark: ▲ rising, ▼ falling.
+std::optional<std::pair<Column, std::string_view>> sort_mark(config::SortOrder sort) {
+  switch (sort) {
+    case config::SortOrder::Symbol:
+      return std::pair{Column::Symbol, "▲"};
+    case config::SortOrder::ChangeFalling:
+      return std::pair{Column::Percent, "▼"};
+    case config::SortOrder::ChangeRising:
+      return std::pair{Column::Percent, "▲"};
+    case config::SortOrder::Price:
+      return std::pair{Column::Price, "▼"};
+    case config::SortOrder::List:
+    case config::SortOrder::Count:
+      break;
+  }
+  return std::nullopt;
+}
+
+tui::Row header_row(const Layout& layout, config::SortOrder sort) {
+  const auto mark = sort_mark(sort);
+  const bool shown =
+      mark && std::any_of(layout.columns.begin(), layout.columns.end(),
+                          [&](const ColumnSpec* spec) { return spec->column == mark->first; });
   std::vector<tui::Line> cells;
   for (const ColumnSpec* spec : layout.columns) {
-    cells.push_back(tui::Line(spec->header).aligned(spec->alignment));
+    std::string text(spec->header);
+    if (mark && mark->first == spec->column) {
+      text += " " + std::string(mark->second);
+    } else if (mark && !shown && spec->column == Column::Symbol) {
+      // A narrow table hides the column; the symbol's header names it instead.
+      text += " " + std::string(kColumns[static_cast<std::size_t>(mark->first)].header) +
+              std::string(mark->second);
+    }
+    cells.push_back(tui::Line(std::move(text)).aligned(spec->alignment));
   }
   return tui::Row(std::move(cells)).styled(tui::modifier(Modifier::Bold | Modifier::Underlined));
 }
@@ -228,8 +261,8 @@ std::string spark_line(std::span<const double> values, std::size_t width) {
 void render_table(tui::Frame& frame, tui::Rect area, app::App& app) {
   const Layout layout = layout_for(area.width);
   std::vector<tui::Row> rows;
-  rows.reserve(app.symbols.size());
-  for (const std::string& symbol : app.symbols) {
+  rows.reserve(app.rows.size());
+  for (const std::string& symbol : app.rows) {
     const auto data = app.tickers.find(symbol);
     if (data == app.tickers.end()) {
       rows.push_back(placeholder_row(app, symbol));
@@ -238,15 +271,18 @@ void render_table(tui::Frame& frame, tui::Rect area, app::App& app) {
           data_row(layout, symbol, data_cells(app, symbol, data->second, layout.spark_width)));
     }
   }
+  const std::size_t count = rows.size();
+  tui::Block block = app.theme.panel_titled(" Watchlist ");
   tui::Table table(std::move(rows));
-  table.header(header_row(layout))
+  table.header(header_row(layout, app.sort))
       .widths(layout.widths)
       .column_spacing(1)
-      .block(app.theme.panel_titled(" Watchlist "))
+      .block(block)
       .highlight_style(tui::modifier(Modifier::Reversed))
       .highlight_symbol("▶ ");
   app.table_state.select(app.selected);
   frame.render(table, area, app.table_state);
+  app.screen.symbols = screen_map::list_area(block, area, 1, app.table_state, count);
 }
 
 }  // namespace ui::table

@@ -7,7 +7,9 @@
 #include "ui/article.hpp"
 #include "ui/footer_fit.hpp"
 #include "ui/header.hpp"
+#include "ui/footer_prompt.hpp"
 #include "ui/help.hpp"
+#include "ui/screen_map.hpp"
 #include "ui/settings_window.hpp"
 #include "util/utf8.hpp"
 
@@ -56,6 +58,9 @@ std::vector<Span> footer_hints(const app::App& app) {
 }
 
 tui::Line footer(const app::App& app, int width) {
+  if (auto prompt = footer_prompt::prompt_line(app)) return std::move(*prompt);
+  std::vector<Span> hints = footer_prompt::status_spans(app);
+  for (Span& hint : footer_hints(app)) hints.push_back(std::move(hint));
   std::optional<Span> error;
   if (app.notice) {
     error = Span("  " + *app.notice, tui::fg(app.theme.error).with(Modifier::Bold));
@@ -64,7 +69,7 @@ tui::Line footer(const app::App& app, int width) {
     error = Span(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
                  tui::fg(app.theme.error).with(Modifier::Bold));
   }
-  return fit_footer(footer_hints(app), std::move(error), width);
+  return fit_footer(std::move(hints), std::move(error), width);
 }
 
 // The Table view's hints, which every view without a list of its own shows.
@@ -101,11 +106,14 @@ std::string ellipsize(std::string_view text, std::size_t max) {
 
 void draw(tui::Frame& frame, app::App& app) {
   app.mark_selected_seen();
+  app.screen = {};
   const auto rows = tui::Layout::vertical({tui::Constraint::Length(1), tui::Constraint::Min(0),
                                            tui::Constraint::Length(1)})
                         .split(frame.area());
   tui::Buffer& buf = frame.buffer();
-  buf.set_line(rows[0].x, rows[0].y, header_line(app, rows[0].width), rows[0].width);
+  const tui::Line header = header_line(app, rows[0].width);
+  buf.set_line(rows[0].x, rows[0].y, header, rows[0].width);
+  screen_map::note_tabs(app, header, rows[0]);
   view(app.view).render(frame, rows[1], app);
   buf.set_line(rows[2].x, rows[2].y, footer(app, rows[2].width), rows[2].width);
   if (app.card_open) article::render(frame, app);

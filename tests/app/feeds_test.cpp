@@ -96,10 +96,15 @@ TEST(AutomaticRequest, NothingWhenAnyPreconditionFails) {
       {"help open", [](app::App& a) { a.help_open = true; }},
       {"card open", [](app::App& a) { a.card_open = true; }},
       {"settings open", [](app::App& a) { a.settings.open = true; }},
-      {"empty watchlist", [](app::App& a) { a.symbols.clear(); }},
+      {"empty watchlist",
+       [](app::App& a) {
+         a.symbols.clear();
+         a.refresh_rows();
+       }},
       {"empty watchlist, market scope",
        [](app::App& a) {
          a.symbols.clear();
+         a.refresh_rows();
          a.scope = config::NewsScope::Market;
        }},
       {"a view without feed", [](app::App& a) { a.view = views::ViewId::Chart; }},

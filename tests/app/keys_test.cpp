@@ -238,7 +238,43 @@ const KeyCase kCases[] = {
      [](TestApp& t) { view(t, views::ViewId::News); },
      {keymap::Action::PageDown, keymap::Action::PageDown, keymap::Action::PageUp},
      [](Snapshot& s) { s.detail_scroll = 10; }},
-    {"page_down outside News does nothing", nullptr, {keymap::Action::PageDown}, nullptr},
+    {"page_down outside News moves the selection a page, up to the last row",
+     nullptr,
+     {keymap::Action::PageDown},
+     [](Snapshot& s) { s.selected = 2; }},
+    {"page_up goes back as far as the first row",
+     nullptr,
+     {keymap::Action::Down, keymap::Action::PageUp},
+     nullptr},
+    {"first and last in the Table view",
+     [](TestApp& t) { view(t, views::ViewId::Table); },
+     {keymap::Action::Last, keymap::Action::Up, keymap::Action::First, keymap::Action::Last},
+     [](Snapshot& s) {
+       s.view = views::ViewId::Table;
+       s.selected = 2;
+     }},
+    {"first and last in an article list",
+     [](TestApp& t) {
+       view(t, views::ViewId::News);
+       with_articles(t, 5);
+     },
+     {keymap::Action::Last, keymap::Action::Up, keymap::Action::First, keymap::Action::Last},
+     [](Snapshot& s) {
+       s.view = views::ViewId::News;
+       s.article = 4;
+     }},
+    {"page keys move the Insider list by a page",
+     [](TestApp& t) {
+       view(t, views::ViewId::Insider);
+       t.deliver(testing_support::feed_page(
+           "ins:AAPL", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}, std::nullopt,
+           4));
+     },
+     {keymap::Action::PageDown, keymap::Action::PageDown, keymap::Action::PageUp},
+     [](Snapshot& s) {
+       s.view = views::ViewId::Insider;
+       s.article = 1;
+     }},
     {"cycle_scope in Split, which shows news",
      nullptr,
      {keymap::Action::CycleScope, keymap::Action::CycleScope},

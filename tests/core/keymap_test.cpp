@@ -106,7 +106,7 @@ TEST(KeyNames, BadKeysNameTheTextAsWritten) {
 TEST(KeyLabels, SingleKeysAndGroups) {
   EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::Enter)), "⏎");
   EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::BackTab)), "shift-tab");
-  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::Up, SHIFT)), "↑");
+  EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::Up, SHIFT)), "shift-↑");
   EXPECT_EQ(keymap::combo_label(ch('x', CTRL | ALT)), "ctrl-alt-x");
   EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::function(11)), "f11");
   EXPECT_EQ(keymap::combo_label(keymap::KeyCombo::named(keymap::Key::PageDown)), "pgdn");

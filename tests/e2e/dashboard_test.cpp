@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/chart_server.hpp"
 #include "e2e/program_env.hpp"
 #include "e2e/pty_program.hpp"
 #include "support/env.hpp"
-#include "support/fake_server.hpp"
 #include "support/paths.hpp"
 #include "support/process.hpp"
 
@@ -16,44 +16,8 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::PtyProgram;
 
-// The recorded reply with every "AAPL" string made `symbol`.
-std::string renamed(std::string body, const std::string& symbol) {
-  const std::string from = "\"AAPL\"", to = "\"" + symbol + "\"";
-  for (auto at = body.find(from); at != std::string::npos; at = body.find(from, at + to.size())) {
-    body.replace(at, from.size(), to);
-  }
-  return body;
-}
-
-// Whether a line of the screen holds `symbol`, then blanks, then `price`.
-bool row_shows(const std::string& screen, std::string_view symbol, std::string_view price) {
-  for (auto at = screen.find(symbol); at != std::string::npos; at = screen.find(symbol, at + 1)) {
-    auto after = at + symbol.size();
-    if (after >= screen.size() || screen[after] != ' ') continue;
-    while (after < screen.size() && screen[after] == ' ') ++after;
-    if (screen.compare(after, price.size(), price) == 0) return true;
-  }
-  return false;
-}
-
-// Serves the recorded AAPL chart for every symbol, under the requested symbol's name.
-class ChartServer {
- public:
-  ChartServer() {
-    const std::string body =
-        testing_support::read_fixture("real/yahoo-chart-AAPL-1d-2024-10-01-to-10-11.json");
-    server_.server.Get(R"(/v8/finance/chart/([^/?]+))",
-                       [body](const httplib::Request& request, httplib::Response& response) {
-                         const std::string symbol = request.matches[1];
-                         response.set_content(renamed(body, symbol), "application/json");
-                       });
-    server_.start();
-  }
-  std::string url() const { return server_.url(); }
-
- private:
-  testing_support::FakeServer server_;
-};
+using e2e::ChartServer;
+using e2e::row_shows;
 
 class Dashboard : public ::testing::Test {
  protected:

@@ -7,10 +7,10 @@
 #include <atomic>
 #include <thread>
 
+#include "e2e/chart_server.hpp"
 #include "e2e/program_env.hpp"
 #include "e2e/pty_program.hpp"
 #include "support/env.hpp"
-#include "support/fake_server.hpp"
 #include "support/paths.hpp"
 #include "support/process.hpp"
 
@@ -18,24 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class CountingChartServer {
- public:
-  CountingChartServer() {
-    const std::string body =
-        testing_support::read_fixture("real/yahoo-chart-AAPL-1d-2024-10-01-to-10-11.json");
-    server_.server.Get(R"(/v8/finance/chart/AAPL)",
-                       [this, body](const httplib::Request&, httplib::Response& response) {
-                         ++requests_;
-                         response.set_content(body, "application/json");
-                       });
-    server_.start();
-  }
-  std::string url() const { return server_.url(); }
-  int requests() const { return requests_; }
-
- private:
-  std::atomic<int> requests_{0};
-  testing_support::FakeServer server_;
+using e2e::ChartServer;
+testing_support::FakeServer server_;
 };
 
 TEST(PollInterval, TheLongestIntervalsFetchOncePerInterval) {
@@ -52,7 +36,7 @@ TEST(PollInterval, TheLongestIntervalsFetchOncePerInterval) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CountingChartServer server;
+    ChartServer server;
     testing_support::TempDir home;
     home.write(".config/ostrel-tui/config.toml", "watchlist = [\"AAPL\"]\n" + c.file);
     e2e::PtyProgram program{100, 30};
@@ -61,7 +45,7 @@ TEST(PollInterval, TheLongestIntervalsFetchOncePerInterval) {
     ASSERT_TRUE(program.wait_for_text("227.55")) << program.text();
     // Long enough for a storm to show (it made dozens of requests a second).
     std::this_thread::sleep_for(3s);
-    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(server.requested().size(), 1u);
     program.type("q");
     program.wait_exit();
   }

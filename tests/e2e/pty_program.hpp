@@ -135,6 +135,8 @@ class PtyProgram {
   pid_t pid() const { return pid_; }
   bool alternate_screen() const { return alternate_; }
   bool cursor_visible() const { return cursor_visible_; }
+  // The mouse reporting the program asked for (VTERM_PROP_MOUSE_*: none, click, drag, move).
+  int mouse_mode() const { return mouse_mode_; }
   // Line editing, echo and signals on again: the terminal modes the program found.
   bool cooked() const {
     termios t{};
@@ -166,6 +168,7 @@ class PtyProgram {
     auto* self = static_cast<PtyProgram*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) self->alternate_ = value->boolean != 0;
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_MOUSE) self->mouse_mode_ = value->number;
     return 1;
   }
 
@@ -191,6 +194,7 @@ class PtyProgram {
   bool ended_ = false;
   bool alternate_ = false;
   bool cursor_visible_ = true;
+  int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
 };
 
 }  // namespace e2e

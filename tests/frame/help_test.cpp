@@ -38,7 +38,7 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
                   {keymap::KeyCombo::function(1), keymap::KeyCombo::character('?')});
   const auto accent = tui::Color::indexed(9);
   const auto lines = ui::help::help_lines(keymap, accent);
-  ASSERT_EQ(lines.size(), 39u);
+  ASSERT_EQ(lines.size(), 52u);
   EXPECT_EQ(line_text(lines[0]), "Global");
   EXPECT_EQ(lines[0].spans[0].style.fg, accent);
   EXPECT_TRUE(tui::contains(lines[0].spans[0].style.add_modifier, Modifier::Bold));
@@ -54,6 +54,27 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
   EXPECT_EQ(line_text(lines[36]), "Terminal");
   EXPECT_EQ(line_text(lines[37]), " ctrl-z     suspend (fg resumes)" + std::string(19, ' '));
   EXPECT_EQ(line_text(lines[38]), " ctrl-l     redraw the whole screen" + std::string(16, ' '));
+  // The watchlist's own keys follow in sections of their own.
+  EXPECT_EQ(line_text(lines[39]), "");
+  EXPECT_EQ(line_text(lines[40]), "Watchlist");
+  EXPECT_EQ(line_text(lines[41]), " a          add symbols (several: commas)          add_symbol");
+  EXPECT_EQ(line_text(lines[42]),
+            " d delete   remove the selected symbol             remove_symbol");
+  EXPECT_EQ(line_text(lines[44]),
+            " J shift-↓  move the selected symbol down          move_symbol_down");
+  EXPECT_EQ(line_text(lines[45]), " S          sort: list, symbol, Δ% ↓, Δ% ↑, price  sort");
+  EXPECT_EQ(line_text(lines[47]), "");
+  EXPECT_EQ(line_text(lines[48]), "Lists");
+  EXPECT_EQ(line_text(lines[49]), " home g     first row" + std::string(30, ' ') + "first");
+  EXPECT_EQ(line_text(lines[51]),
+            " mouse      click a tab or row; wheel moves" + std::string(8, ' '));
+}
+
+TEST(HelpLines, TheWatchlistKeysShowTheirRebinding) {
+  keymap::Keymap keymap;
+  keymap.set_keys(keymap::Action::AddSymbol, {keymap::KeyCombo::character('+')});
+  const auto lines = ui::help::help_lines(keymap, tui::Color::indexed(1));
+  EXPECT_EQ(line_text(lines[41]), " +          add symbols (several: commas)          add_symbol");
 }
 
 TEST(HelpLines, EveryActionOnceAndNothingElseBound) {

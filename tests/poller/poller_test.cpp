@@ -36,8 +36,9 @@ class PollerTest : public ::testing::Test {
   }
 
   std::future<void> start(std::vector<std::string> symbols, std::size_t warmup_bars = 0) {
-    auto task = poller::run(std::move(symbols), source, period, every, std::move(*events), wake,
-                            warmup_bars);
+    watchlist->replace(std::move(symbols));
+    auto task =
+        poller::run(watchlist, source, period, every, std::move(*events), wake, warmup_bars);
     events.reset();
     return boost::asio::co_spawn(runtime.executor(), std::move(task), boost::asio::use_future);
   }
@@ -65,6 +66,8 @@ class PollerTest : public ::testing::Test {
   std::shared_ptr<poller::PeriodHolder> period = std::make_shared<poller::PeriodHolder>(
       market::Period{market::Range::D1, market::Interval::M5});
   std::shared_ptr<poller::EveryHolder> every = std::make_shared<poller::EveryHolder>(NEVER);
+  std::shared_ptr<poller::WatchlistHolder> watchlist =
+      std::make_shared<poller::WatchlistHolder>(std::vector<std::string>{});
   std::shared_ptr<async::Notify> wake = std::make_shared<async::Notify>(runtime.executor());
   std::optional<poller::EventSender> events;
   std::optional<async::Receiver<poller::SourceEvent>> inbox;
@@ -132,11 +135,12 @@ TEST_F(PollerTest, HolderChangesDuringACycleApplyFromTheNextCycle) {
   auto replacement = std::make_shared<FakeSource>("replacement");
   source->replace(replacement);
   period->replace(market::Period{market::Range::Mo1, market::Interval::D1});
+  watchlist->replace({"MSFT"});
   wake->notify();
-  // The running cycle keeps the source and the period it started with.
+  // The running cycle keeps the source, the period and the symbols it started with.
   fake->release("AAPL");
   EXPECT_EQ(describe(next_event()), "AAPL");
-  EXPECT_EQ(describe(next_event()), "AAPL");
+  EXPECT_EQ(describe(next_event()), "MSFT");
 
   auto old_calls = fake->calls();
   auto new_calls = replacement->calls();
@@ -144,6 +148,7 @@ TEST_F(PollerTest, HolderChangesDuringACycleApplyFromTheNextCycle) {
   ASSERT_EQ(new_calls.size(), 1u);
   EXPECT_EQ(old_calls[0].range, market::Range::D1);
   EXPECT_EQ(old_calls[0].interval, market::Interval::M5);
+  EXPECT_EQ(new_calls[0].symbol, "MSFT");
   EXPECT_EQ(new_calls[0].range, market::Range::Mo1);
   EXPECT_EQ(new_calls[0].interval, market::Interval::D1);
 }

@@ -26,6 +26,12 @@ using market::Period;
 enum class ChartStyle : std::uint8_t { Candles, Line };
 enum class NewsLayout : std::uint8_t { Side, Stacked };
 enum class NewsScope : std::uint8_t { Ticker, Market, Trending };
+// The order of the watchlist's rows, in the order the sort key steps through them.
+enum class SortOrder : std::uint8_t { List, Symbol, ChangeFalling, ChangeRising, Price, Count };
+
+// The [ui] sort value that names an order ("list", "symbol", "change_down", "change_up",
+// "price").
+std::string_view sort_name(SortOrder order);
 
 // The chart periods stepped through when [chart] presets gives none.
 std::vector<market::Period> default_presets();
@@ -68,6 +74,8 @@ struct Resolved {
   NewsScope news_scope = NewsScope::Ticker;
   std::uint8_t news_min_score = 7;
   std::uint8_t insider_min_score = 4;
+  SortOrder sort = SortOrder::List;
+  bool mouse = true;  // terminal mouse reporting
   std::string theme_name{theme::presets::DEFAULT_NAME};
   theme::Theme theme = theme::presets::ALL[0].theme;  // the default preset, rounded borders
   std::vector<std::string> warnings;

@@ -1,4 +1,5 @@
-// The [ui] table: first view, news layout and scope, score minimums, feed time-to-live.
+// The [ui] table: first view, news layout and scope, row order, mouse, score minimums, feed
+// time-to-live.
 
 #include "config/resolved/checks.hpp"
 
@@ -25,12 +26,30 @@ void resolve_view(const std::string& value, views::ViewId& view, Warnings& warni
                                      util::ascii_lower(views::view_title(view))));
 }
 
+constexpr checks::Choices<SortOrder, static_cast<std::size_t>(SortOrder::Count)> SORTS{{
+    {"list", SortOrder::List},
+    {"symbol", SortOrder::Symbol},
+    {"change_down", SortOrder::ChangeFalling},
+    {"change_up", SortOrder::ChangeRising},
+    {"price", SortOrder::Price},
+}};
+
+constexpr bool sorts_in_enum_order() {
+  for (std::size_t i = 0; i < SORTS.size(); ++i) {
+    if (SORTS[i].second != static_cast<SortOrder>(i)) return false;
+  }
+  return true;
+}
+static_assert(sorts_in_enum_order(), "SORTS needs one row per SortOrder, in enum order");
+
 void resolve_score(std::optional<std::int64_t> value, std::string_view name, std::uint8_t& score,
                    Warnings& warnings) {
   checks::bounded<std::int64_t>(value, 1, 10, "[ui] " + std::string(name), score, warnings);
 }
 
 }  // namespace
+
+std::string_view sort_name(SortOrder order) { return SORTS[static_cast<std::size_t>(order)].first; }
 
 void resolve_ui(const std::optional<UiConfig>& ui, Resolved& r) {
   if (!ui) return;
@@ -46,6 +65,10 @@ void resolve_ui(const std::optional<UiConfig>& ui, Resolved& r) {
                                                   {"trending", NewsScope::Trending}}};
   checks::choose(ui->news_scope, SCOPES, "[ui] news_scope", "ticker, market or trending",
                  r.news_scope, r.warnings);
+
+  checks::choose(ui->sort, SORTS, "[ui] sort", "list, symbol, change_down, change_up or price",
+                 r.sort, r.warnings);
+  if (ui->mouse) r.mouse = *ui->mouse;
 
   resolve_score(ui->news_min_score, "news_min_score", r.news_min_score, r.warnings);
   resolve_score(ui->insider_min_score, "insider_min_score", r.insider_min_score, r.warnings);

@@ -1,0 +1,147 @@
+// Mouse reports as the terminal sends them, decoded and applied to a drawn screen: the clicks
+// must land where the frame drew tabs, rows and overlays.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "frame_support.hpp"
+#include "support/test_app.hpp"
+#include "tui/input.hpp"
+
+namespace {
+
+using frame_test::draw_screen;
+using frame_test::text_at;
+using testing_support::TestApp;
+using testing_support::TestAppOptions;
+
+constexpr int kWidth = 80;
+constexpr int kHeight = 24;
+
+// The one event the bytes decode to.
+tui::MouseEvent decode(const std::string& bytes) {
+  tui::InputDecoder decoder;
+  decoder.push(bytes);
+  tui::Event event;
+  EXPECT_EQ(decoder.next(event), tui::InputDecoder::Status::Event) << bytes;
+  const auto* mouse = std::get_if<tui::MouseEvent>(&event);
+  EXPECT_NE(mouse, nullptr) << bytes;
+  return mouse ? *mouse : tui::MouseEvent{};
+}
+
+// SGR reports count columns and rows from 1.
+std::string press_at(int column, int row) {
+  return fmt::format("\x1b[<0;{};{}M", column + 1, row + 1);
+}
+std::string wheel(bool down) { return fmt::format("\x1b[<{};10;10M", down ? 65 : 64); }
+
+// Where `text` starts on screen line `y`, or -1.
+int column_of(const tui::Buffer& buf, int y, const std::string& text) {
+  for (int x = 0; x + static_cast<int>(text.size()) <= buf.area().width; ++x) {
+    if (text_at(buf, x, y, static_cast<int>(text.size())) == text) return x;
+  }
+  return -1;
+}
+
+// The screen line on which `text` appears, or -1.
+int line_of(const tui::Buffer& buf, const std::string& text) {
+  for (int y = 0; y < buf.area().height; ++y) {
+    if (column_of(buf, y, text) >= 0) return y;
+  }
+  return -1;
+}
+
+struct Mouse : ::testing::Test {
+  TestApp t{TestAppOptions{.symbols = {"AAPL", "MSFT", "NVDA", "TSLA"}}};
+  app::App& app = *t.app;
+
+  tui::Buffer draw() { return draw_screen(app, kWidth, kHeight); }
+  void send(const std::string& bytes) {
+    app.handle_mouse(decode(bytes));
+    draw();
+  }
+};
+
+TEST_F(Mouse, AClickOnATabSwitchesToItsView) {
+  app.view = views::ViewId::Split;
+  const auto buf = draw();
+  for (const char* tab : {"3:Table", "5:Insider", "1:Split"}) {
+    const int x = column_of(buf, 0, tab);
+    ASSERT_GE(x, 0) << tab;
+    send(press_at(x + 1, 0));
+    EXPECT_EQ(views::view_title(app.view), std::string(tab).substr(2));
+  }
+  // A release, or a press elsewhere on the header, switches nothing.
+  send(fmt::format("\x1b[<0;{};1m", column_of(buf, 0, "3:Table") + 1));
+  send(press_at(2, 0));
+  EXPECT_EQ(app.view, views::ViewId::Split);
+}
+
+TEST_F(Mouse, AClickOnATableRowSelectsItInTheTableAndSplitViews) {
+  for (auto id : {views::ViewId::Table, views::ViewId::Split}) {
+    app.view = id;
+    app.selected = 0;
+    const auto buf = draw();
+    const int y = line_of(buf, "NVDA");
+    ASSERT_GT(y, 0);
+    send(press_at(column_of(buf, y, "NVDA"), y));
+    ASSERT_NE(app.selected_symbol(), nullptr);
+    EXPECT_EQ(*app.selected_symbol(), "NVDA");
+    // The header row and the border select nothing.
+    send(press_at(column_of(buf, y, "NVDA"), line_of(buf, "Symbol")));
+    send(press_at(column_of(buf, y, "NVDA"), line_of(buf, "Symbol") - 1));
+    EXPECT_EQ(*app.selected_symbol(), "NVDA");
+  }
+}
+
+TEST_F(Mouse, TheWheelMovesTheSelection) {
+  app.view = views::ViewId::Table;
+  draw();
+  send(wheel(true));
+  send(wheel(true));
+  EXPECT_EQ(*app.selected_symbol(), "NVDA");
+  send(wheel(false));
+  EXPECT_EQ(*app.selected_symbol(), "MSFT");
+}
+
+TEST_F(Mouse, AClickOnAnArticleRowSelectsIt) {
+  app.view = views::ViewId::News;
+  t.deliver(testing_support::feed_page("AAPL", {"u0", "u1", "u2"}, std::nullopt, 7));
+  app.feeds.at("AAPL").articles[2].original.title = "Third headline";
+  const auto buf = draw();
+  const int y = line_of(buf, "Third headline");
+  ASSERT_GT(y, 0);
+  send(press_at(column_of(buf, y, "Third headline"), y));
+  EXPECT_EQ(app.article, 2u);
+}
+
+TEST_F(Mouse, OverlaysScrollWithTheWheelAndCloseOnAClickOutside) {
+  app.help_open = true;
+  draw();
+  ASSERT_TRUE(app.screen.overlay.has_value());
+  send(wheel(true));
+  EXPECT_EQ(app.help_scroll, 3);
+  EXPECT_EQ(app.selected, 0u);  // the list behind does not move
+  // Inside the window a click changes nothing.
+  send(press_at(app.screen.overlay->x + 2, app.screen.overlay->y + 2));
+  EXPECT_TRUE(app.help_open);
+  send(press_at(0, kHeight - 1));
+  EXPECT_FALSE(app.help_open);
+  EXPECT_EQ(app.help_scroll, 0);
+}
+
+TEST_F(Mouse, AnOpenPromptIgnoresTheMouse) {
+  app.view = views::ViewId::Table;
+  const auto buf = draw();
+  ASSERT_TRUE(app.handle_key(testing_support::char_key(U'a')));
+  send(wheel(true));
+  send(press_at(column_of(buf, 0, "1:Split"), 0));
+  EXPECT_EQ(app.view, views::ViewId::Table);
+  EXPECT_EQ(app.selected, 0u);
+  EXPECT_EQ(app.prompt.kind, app::PromptKind::Add);
+}
+
+}  // namespace
