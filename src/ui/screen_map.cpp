@@ -11,9 +11,12 @@ void note_tabs(app::App& app, const tui::Line& header, tui::Rect row) {
   int x = row.x;
   for (const tui::Span& span : header.spans) {
     const int width = span.width();
-    // A tab reads "{digit}:{title}", however it is padded.
+    // A tab reads "{digit}:{title}", however it is padded, or "{digit}" alone when the header
+    // is short of room.
+    const std::string_view text = util::trim(span.content);
     for (std::size_t i = 0; i < VIEWS.size(); ++i) {
-      if (util::trim(span.content) == fmt::format("{}:{}", i + 1, VIEWS[i]->title())) {
+      if (text == fmt::format("{}:{}", i + 1, VIEWS[i]->title()) ||
+          text == fmt::format("{}", i + 1)) {
         const tui::Rect tab = tui::Rect{x, row.y, width, 1}.intersection(row);
         app.screen.tabs.emplace_back(tab, VIEWS[i]->id());
       }
