@@ -72,7 +72,7 @@ std::optional<bool> App::price_flash_dir(const std::string& symbol) const {
   const auto flash = flashes.find(symbol);
   if (flash == flashes.end()) return std::nullopt;
   const auto elapsed = std::max(now() - flash->second.first, Instant::duration::zero());
-  if (elapsed < std::chrono::milliseconds(1500)) return flash->second.second;
+  if (elapsed < FLASH_FOR) return flash->second.second;
   return std::nullopt;
 }
 

@@ -97,6 +97,7 @@ class App {
   std::map<std::string, market::TickerData> tickers;
   std::map<std::string, std::string> symbol_errors;
   std::map<std::string, std::pair<Instant, bool>> flashes;  // start, up
+  static constexpr std::chrono::milliseconds FLASH_FOR{1500};
   // When data for a symbol last arrived; errors do not move it.
   std::optional<std::chrono::system_clock::time_point> last_update;
 
@@ -172,6 +173,10 @@ class App {
   // The next moment at which request_active_feed may send what it holds back now (a selection
   // settling, a failed feed's retry); none when nothing waits for the clock.
   std::optional<Instant> next_deadline() const;
+  // The next moment at which the screen or the feed rules change without a key or an event: the
+  // deadline above, a price flash ending, the feed on screen growing stale, the age of one of its
+  // articles turning over. None when nothing changes until a key or an event.
+  std::optional<Instant> next_change() const;
 
   // Dispatches one key event; false when the program must quit.
   bool handle_key(const tui::KeyEvent& key);
@@ -209,7 +214,7 @@ class App {
   // once, so at the end of a cycle this says that the cycle brought nothing.
   bool market_data_stale() const;
 
-    // The selected watchlist symbol, if any row is shown.
+  // The selected watchlist symbol, if any row is shown.
   const std::string* selected_symbol() const;
   // Whether the symbol is on the watchlist (results for a removed one may still arrive).
   bool lists(const std::string& symbol) const;

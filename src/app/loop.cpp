@@ -1,6 +1,8 @@
 // The loop on the UI thread: apply what the background tasks sent, ask for the feed on screen,
-// draw, and wait a short while for a key.
+// draw, and sleep until something can change what the screen shows: a key, an event from the
+// poller or the news worker (their sends wake the wait), or a moment next_change() names.
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/app.hpp"
@@ -11,19 +13,41 @@ namespace app {
 
 namespace {
 
-// Bounds how late queued events reach the screen.
-constexpr std::chrono::milliseconds kInputWait{100};
+// Only bounds a sleep that nothing asked to end: every change has its own wake-up.
+constexpr std::chrono::milliseconds kLongestSleep = std::chrono::minutes(10);
+
+std::chrono::milliseconds sleep_until(std::optional<Instant> change, Instant now) {
+  if (!change) return kLongestSleep;
+  if (*change <= now) return std::chrono::milliseconds::zero();
+  // Rounded up: waking a moment early would find nothing changed and sleep again.
+  return std::min(std::chrono::ceil<std::chrono::milliseconds>(*change - now), kLongestSleep);
+}
+
+// While the loop runs, every event sent to the App ends its sleep.
+class WakeOnEvents {
+ public:
+  explicit WakeOnEvents(async::Receiver<poller::SourceEvent>& events) : events_(events) {
+    events_.on_send(&tui::Terminal::wake);
+  }
+  ~WakeOnEvents() { events_.on_send(nullptr); }
+  WakeOnEvents(const WakeOnEvents&) = delete;
+  WakeOnEvents& operator=(const WakeOnEvents&) = delete;
+
+ private:
+  async::Receiver<poller::SourceEvent>& events_;
+};
 
 }  // namespace
 
 util::Result<void> App::run(tui::Terminal& terminal, const DrawScreen& draw_screen) {
+  const WakeOnEvents wake_on_events(events);
   for (;;) {
     drain_events();
     request_active_feed();
     if (auto drawn = terminal.draw([&](tui::Frame& frame) { draw_screen(frame, *this); }); !drawn) {
       return util::fail(drawn.error());
     }
-    auto input = terminal.poll(kInputWait);
+    auto input = terminal.poll(sleep_until(next_change(), now()));
     if (!input) return util::fail(input.error());
     if (*input && !take_input(*this, terminal, **input)) return {};
   }

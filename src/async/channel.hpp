@@ -5,6 +5,7 @@
 // A channel is made on a runtime and must not outlive it. Polling needs nothing more than this
 // header; awaiting recv() needs async/runtime.hpp where the awaiting coroutine is written.
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,9 @@ struct ChannelState {
   std::size_t senders = 0;
   bool receiver_alive = true;
   Notify ready;
+  // Called after every send, on the sender's thread: how a receiver that polls (the UI loop)
+  // learns that something is waiting without polling often.
+  std::atomic<void (*)()> on_send{nullptr};
 };
 }  // namespace detail
 
@@ -58,6 +62,7 @@ class Sender {
       state_->queue.push_back(std::move(value));
     }
     state_->ready.notify();
+    if (auto hook = state_->on_send.load()) hook();
     return true;
   }
 
@@ -88,6 +93,10 @@ class Receiver {
     state_->queue.pop_front();
     return value;
   }
+
+  // `hook` runs after each later send, on the sending thread (nullptr: none). It must be safe to
+  // call from any thread until it is replaced.
+  void on_send(void (*hook)()) { state_->on_send.store(hook); }
 
   // True once every sender is gone and nothing is left to read.
   bool closed() {

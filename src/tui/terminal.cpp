@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 
 namespace tui {
 namespace {
@@ -39,7 +40,8 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE,
 struct TtyState {
   std::atomic<bool> active{false};
   std::atomic<bool> resized{false};
-  bool mouse = false;  // set before the handlers are installed, read by them
+  std::atomic<bool> woken{false};  // by another thread: see Terminal::wake
+  bool mouse = false;              // set before the handlers are installed, read by them
   int in_fd = -1;
   int out_fd = -1;
   termios saved{};
@@ -52,6 +54,9 @@ struct TtyState {
 };
 TtyState g_tty;
 bool g_atexit_registered = false;
+// Threads that wake the poll hold this while they write, so that closing the pipe never lets a
+// write reach a descriptor number that has been given to something else meanwhile.
+std::mutex g_wake_mutex;
 
 std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -77,6 +82,12 @@ bool restore_tty() noexcept {
 void wake_poll() {
   const char c = 1;
   [[maybe_unused]] ssize_t n = ::write(g_tty.wake[1], &c, 1);
+}
+
+void drain_wake_pipe() {
+  char drain[64];
+  while (::read(g_tty.wake[0], drain, sizeof drain) > 0) {
+  }
 }
 
 void on_deadly_signal(int sig) {
@@ -237,9 +248,17 @@ void Terminal::restore() {
   owns_tty_ = false;
   restore_tty();
   uninstall_handlers();
+  std::lock_guard lock(g_wake_mutex);
   ::close(g_tty.wake[0]);
   ::close(g_tty.wake[1]);
   g_tty.wake[0] = g_tty.wake[1] = -1;
+}
+
+void Terminal::wake() {
+  std::lock_guard lock(g_wake_mutex);
+  if (g_tty.wake[1] < 0) return;
+  g_tty.woken.store(true);
+  wake_poll();
 }
 
 std::expected<void, std::string> Terminal::write_out(std::string_view bytes) {
@@ -265,9 +284,7 @@ std::expected<void, std::string> Terminal::write_out(std::string_view bytes) {
 
 std::optional<ResizeEvent> Terminal::take_resize() {
   if (!owns_tty_ || !g_tty.resized.exchange(false)) return std::nullopt;
-  char drain[64];
-  while (::read(g_tty.wake[0], drain, sizeof drain) > 0) {
-  }
+  drain_wake_pipe();
   const Rect now = query_size(out_fd_, in_fd_);
   if (now == renderer_.area()) {
     renderer_.invalidate();
@@ -300,6 +317,11 @@ std::expected<std::optional<Event>, std::string> Terminal::poll(std::chrono::mil
       Event ev = *pending_resize_;
       pending_resize_.reset();
       return ev;
+    }
+    // A signal's byte drained here is not lost: its flag was read above, or will be next time.
+    if (g_tty.woken.exchange(false)) {
+      drain_wake_pipe();
+      return std::nullopt;
     }
     Event ev;
     const auto status = input_->next(ev);

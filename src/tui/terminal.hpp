@@ -69,6 +69,10 @@ class Terminal {
   // once and makes the next frame redraw the whole screen.
   std::expected<std::optional<Event>, std::string> poll(std::chrono::milliseconds timeout);
 
+  // Makes a poll() waiting now, or the next one, return at once with no event, so that the loop
+  // looks at what another thread has just handed it. For any thread, but not signal handlers.
+  static void wake();
+
   // Forget what the screen shows: the next frame clears it and draws everything.
   void invalidate() { renderer_.invalidate(); }
   // Gives the terminal back to the shell and stops the process (job control, as Ctrl+Z does in

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <thread>
 
 #include "async/block_on.hpp"
 
@@ -66,4 +68,28 @@ TEST(Notify, StoredPermitsCollapseAndTimeoutsReportFalse) {
   EXPECT_FALSE(async::block_on(runtime, notify.wait_for(std::chrono::milliseconds(20))));
   notify.notify();  // still works after a timed-out wait
   EXPECT_TRUE(async::block_on(runtime, notify.wait_for(std::chrono::seconds(30))));
+}
+
+namespace {
+std::atomic<int> g_hook_calls{0};
+void count_hook() { ++g_hook_calls; }
+}  // namespace
+
+// The UI loop sleeps until a send wakes it: every send after the hook is set calls it once, and
+// none after it is taken away.
+TEST(Channel, EverySendCallsTheReceiversHookUntilItIsRemoved) {
+  async::Runtime runtime(2);
+  auto [sender, receiver] = async::make_channel<int>(runtime.executor());
+  g_hook_calls = 0;
+  EXPECT_TRUE(sender.send(1));
+  EXPECT_EQ(g_hook_calls, 0);
+  receiver.on_send(&count_hook);
+  std::thread other([s = sender] { s.send(2); });
+  other.join();
+  EXPECT_TRUE(sender.send(3));
+  EXPECT_EQ(g_hook_calls, 2);
+  receiver.on_send(nullptr);
+  EXPECT_TRUE(sender.send(4));
+  EXPECT_EQ(g_hook_calls, 2);
+  EXPECT_EQ(receiver.try_recv(), 1);
 }

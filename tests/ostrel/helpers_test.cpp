@@ -57,6 +57,25 @@ TEST(ArticleAge, Boundaries) {
   }
 }
 
+// The loop sleeps until the next moment an age turns over: that moment must be exactly where
+// the text changes, neither after it (a stale age on screen) nor before (a wake-up for nothing).
+TEST(ArticleAge, ChangesExactlyWhereTheTextTurnsOver) {
+  const auto published = sys_days{2024y / 8 / 1} + 12h;
+  for (const char* time : {"2024-08-01T12:00:00Z", "2024-08-01T12:00:00.25Z"}) {
+    const Article a = published_at(time);
+    for (const seconds since : {-3600s, -1s, 0s, 1s, 59s, 60s, 61s, 899s, 3540s, 3599s, 3600s,
+                                7199s, 86399s, 86400s, 86401s, 40 * 86400s + 5s}) {
+      const auto now = published + since;
+      const auto turns = a.age_changes(now);
+      ASSERT_TRUE(turns) << time << " " << since.count();
+      EXPECT_GT(*turns, now) << time << " " << since.count();
+      EXPECT_EQ(a.age(*turns - 1ns), a.age(now)) << time << " " << since.count();
+      EXPECT_NE(a.age(*turns), a.age(now)) << time << " " << since.count();
+    }
+  }
+  EXPECT_EQ(published_at("yesterday").age_changes(published), std::nullopt);
+}
+
 TEST(ArticleAge, FractionAndOffsetsAndBadTimes) {
   const auto now = sys_days{2024y / 8 / 1} + 12h;
   // 59.5 s ago: the fraction is dropped, so still under a minute.
@@ -84,9 +103,8 @@ TEST(PublishedTime, ParsesRfc3339Only) {
 // overflowed, showing "0m" and a fresh mark for an article of the 17th century.
 TEST(PublishedTime, OnlyTimesAClockCanBeCountedFrom) {
   const auto now = sys_days{2026y / 12 / 15};
-  const char* refused[] = {"1700-01-01T00:00:00Z", "1677-09-22T00:00:00Z",
-                           "1899-12-31T23:59:59Z", "2200-01-01T00:00:00Z",
-                           "2262-04-11T00:00:00Z"};
+  const char* refused[] = {"1700-01-01T00:00:00Z", "1677-09-22T00:00:00Z", "1899-12-31T23:59:59Z",
+                           "2200-01-01T00:00:00Z", "2262-04-11T00:00:00Z"};
   for (const char* time : refused) {
     EXPECT_FALSE(parse_published_time(time)) << time;
     const Article article = published_at(time);

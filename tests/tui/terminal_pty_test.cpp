@@ -78,6 +78,17 @@ void report(int fd, const std::string& line) {
       }
       report(report_fd, tui::describe(*key));
       const bool ctrl = tui::has(key->modifiers, tui::KeyModifiers::Ctrl);
+      // Another thread ends a long wait: the poll returns with no event, long before its time.
+      if (key->code == tui::KeyCode::character(U'w')) {
+        std::thread waker([] {
+          std::this_thread::sleep_for(100ms);
+          tui::Terminal::wake();
+        });
+        auto woken = (*term)->poll(std::chrono::minutes(2));
+        waker.join();
+        report(report_fd, woken && !*woken ? "woken" : "not woken");
+        continue;
+      }
       if (key->code == tui::KeyCode::character(U'!')) std::abort();
       if (key->code == tui::KeyCode::character(U'?')) std::terminate();
       if (key->code == tui::KeyCode::character(U'z') && ctrl) {
@@ -282,6 +293,21 @@ TEST(TerminalPty, RawModeKeysResizeAndRestoreOnNormalExit) {
   EXPECT_NE(s.output().find("ready 100x30"), std::string::npos) << "redrawn at the new size";
   EXPECT_TRUE(s.output().ends_with(kRestoreTail)) << "terminal restored last";
   EXPECT_TRUE(is_cooked(s.modes()));
+}
+
+// The loop sleeps in poll() until a key or until a background thread has something for it.
+TEST(TerminalPty, AnotherThreadEndsAWaitForInputAndAKeyStillFollows) {
+  PtySession s;
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.expect("ready"));
+  s.type("w");
+  EXPECT_TRUE(s.expect("w"));
+  EXPECT_TRUE(s.expect("woken"));  // the child's wait is two minutes; this one is 20 s
+  s.type("\x1b[A");
+  EXPECT_TRUE(s.expect("Up"));
+  s.type("\x03");
+  EXPECT_TRUE(s.expect("Ctrl+c"));
+  s.wait_exit();
 }
 
 TEST(TerminalPty, RestoredAfterSigterm) {

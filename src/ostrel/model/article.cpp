@@ -50,4 +50,17 @@ std::string Article::age(std::chrono::system_clock::time_point now) const {
   return fmt::format("{}d", minutes / 1440);
 }
 
+std::optional<std::chrono::system_clock::time_point> Article::age_changes(
+    std::chrono::system_clock::time_point now) const {
+  using std::chrono::seconds;
+  auto published = parse_published_time(original.time_published);
+  if (!published) return std::nullopt;
+  const std::int64_t elapsed = std::chrono::duration_cast<seconds>(now - *published).count();
+  // The unit age() counts in at this age; the text turns when the next whole one is reached.
+  const std::int64_t unit = elapsed < 3600 ? 60 : elapsed < 86400 ? 3600 : 86400;
+  // Before publication the text stays "0m" until a minute after it.
+  const std::int64_t units = elapsed < 0 ? 1 : elapsed / unit + 1;
+  return *published + seconds(units * unit);
+}
+
 }  // namespace ostrel

@@ -125,6 +125,10 @@ struct Article {
   const Impact* impact_for(std::string_view symbol) const;
   // "12m", "5h", "3d" since publication; empty when the time does not parse.
   std::string age(std::chrono::system_clock::time_point now) const;
+  // The first moment after `now` at which age() reads otherwise (and so whether the article
+  // counts as fresh, which turns at a whole minute); none when the time does not parse.
+  std::optional<std::chrono::system_clock::time_point> age_changes(
+      std::chrono::system_clock::time_point now) const;
 
   bool operator==(const Article&) const = default;
 };
