@@ -68,9 +68,9 @@ util::Error error_for(const net::Response& response, std::string_view api_key,
 std::string rejected_key_text(std::optional<std::string_view> env_variable) {
   // Settings cannot replace a key that an environment variable supplies: that one wins.
   if (env_variable) {
-    return fmt::format(
-        "invalid Ostrel API key in {}: export a valid one and restart (free keys: {})",
-        *env_variable, SITE_HOST);
+    // Short enough for the news panel of an 80-column screen.
+    return fmt::format("invalid {}: export a valid one, restart (free keys: {})", *env_variable,
+                       SITE_HOST);
   }
   return fmt::format("invalid Ostrel API key, press s to update it (free keys: {})", SITE_HOST);
 }

@@ -37,10 +37,12 @@ TEST(UpdateTime, OnlyDataMovesItAndACycleOfFailuresMarksItStale) {
   EXPECT_FALSE(app.market_data_stale()) << "the cycle delivered one symbol";
   const auto delivered = *app.last_update;
 
-  // The next cycle delivers nothing: the time stays that of the data on screen.
+  // The next cycle delivers nothing: the time stays that of the data on screen. Once MSFT, the
+  // one symbol that had data, fails too, every symbol's newest fetch has failed.
   t.deliver(failure("AAPL"));
+  EXPECT_FALSE(app.market_data_stale());
   t.deliver(failure("MSFT"));
-  EXPECT_FALSE(app.market_data_stale()) << "NVDA's newest fetch is still pending";
+  EXPECT_TRUE(app.market_data_stale());
   t.deliver(failure("NVDA"));
   EXPECT_TRUE(app.market_data_stale());
   EXPECT_EQ(app.last_update, delivered);
@@ -72,8 +74,7 @@ TEST_F(KeyRejection, HoldsUntilAPageArrives) {
     bool rejected;
   };
   const Step steps[] = {
-      {"a server error says nothing about the key", poller::FeedError{"AAPL", "HTTP 500"},
-       false},
+      {"a server error says nothing about the key", poller::FeedError{"AAPL", "HTTP 500"}, false},
       {"401 on a first page", poller::FeedError{"AAPL", "invalid", true}, true},
       {"another error keeps it", poller::FeedError{"MSFT", "timeout"}, true},
       {"a page with the key clears it", testing_support::feed_page("MSFT", {"a"}), false},
@@ -95,9 +96,7 @@ TEST_F(KeyRejection, AdviceNamesWhereTheKeyCameFrom) {
   env.set("OSTREL_API_KEY", "os-env");
   t.deliver(poller::FeedError{"AAPL", "from the worker", true});
   const std::string& advice = app.feed_errors.at("AAPL");
-  EXPECT_EQ(advice,
-            "invalid Ostrel API key in OSTREL_API_KEY: export a valid one and restart (free keys: "
-            "ostrel.io)");
+  EXPECT_EQ(advice, "invalid OSTREL_API_KEY: export a valid one, restart (free keys: ostrel.io)");
 
   t.deliver(testing_support::feed_page("MSFT", {"a"}, "p2"));
   t.deliver(poller::MoreError{"MSFT", "from the worker", false, true});

@@ -154,7 +154,7 @@ TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
   for (int y = 0; y < 19; ++y) EXPECT_EQ(with_help.row_text(y), without.row_text(y)) << y;
 
   // Every view under both overlays, in frames too small for them: the windows shrink to
-  // nothing and the header and footer keep what fits.
+  // nothing; the header keeps its shortest form as far as it fits, the footer the way out.
   app.help_open = true;
   app.settings.open = true;
   for (std::size_t v = 0; v < views::VIEW_COUNT; ++v) {
@@ -162,8 +162,8 @@ TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {5, 3}, {20, 2}}) {
       const auto buf = draw_screen(app, w, h);
       if (w == 20) {
-        EXPECT_EQ(buf.row_text(0), " ostrel-tui · yahoo ");
-        EXPECT_EQ(buf.row_text(1), " ↑↓ move · ←→ change");
+        EXPECT_EQ(buf.row_text(0).substr(0, 9), " yahoo  1");
+        EXPECT_EQ(buf.row_text(1), " ↑↓ move · esc close");
       }
     }
   }

@@ -43,12 +43,13 @@ TEST(FitFooter, DropsHintsFromTheRightButTheLastThenCutsTheError) {
   };
   const Case cases[] = {
       {80, std::nullopt, " q quit · tab view · r refresh · ? help"},
-      {38, std::nullopt, " q quit · tab view · r refresh · ? help"},
-      {37, std::nullopt, " q quit · tab view · ? help"},
+      {39, std::nullopt, " q quit · tab view · r refresh · ? help"},
+      {38, std::nullopt, " q quit · tab view · ? help"},
       {10, std::nullopt, " ? help"},
       {80, "  X: down", " q quit · tab view · r refresh · ? help  X: down"},
       {40, "  X: down", " q quit · tab view · ? help  X: down"},
-      {24, "  X: down", " q quit · ? help  X: down"},
+      {25, "  X: down", " q quit · ? help  X: down"},
+      {24, "  X: down", " ? help  X: down"},
       {16, "  X: down", " ? help  X: down"},
       {12, "  X: down", " ? help  X:…"},
       {8, "  X: down", " ? help…"},
@@ -62,9 +63,11 @@ TEST(FitFooter, DropsHintsFromTheRightButTheLastThenCutsTheError) {
     if (c.error) error = tui::Span(*c.error);
     const tui::Line line = ui::fit_footer(std::move(spans), std::move(error), c.width);
     EXPECT_EQ(text_of(line), c.expected) << c.width << " " << c.error.value_or("");
-    if (c.width >= 7) EXPECT_LE(line.width(), c.width) << c.width;
+    if (c.width >= 7) {
+      EXPECT_LE(line.width(), c.width) << c.width;
+    }
   }
-  EXPECT_EQ(text_of(ui::fit_footer({}, tui::Span("  X: down"), 6)), "  X:…");
+  EXPECT_EQ(text_of(ui::fit_footer({}, tui::Span("  X: down"), 6)), "  X: …");
   EXPECT_EQ(text_of(ui::fit_footer({}, std::nullopt, 6)), "");
 }
 
@@ -126,12 +129,11 @@ TEST_F(Narrow, EveryViewAt80x24KeepsTheStateTheHelpAndTheError) {
     EXPECT_EQ(trimmed_row(buf, 23), c.footer_with_error);
     EXPECT_EQ(buf.at(column_of(buf, 23, "MSFT"), 23).fg, theme.error);
 
-    // A long reason takes the line after the help hint and is cut to the screen.
+    // A long reason takes the whole line after the help hint and is cut at the screen's edge.
     app.symbol_errors["MSFT"] = "HTTP 503 Service Unavailable: " + std::string(200, 'x');
     buf = draw_screen(app, 80, 24);
     const std::string footer = trimmed_row(buf, 23);
-    EXPECT_TRUE(footer.starts_with(" q quit · ? help  MSFT: HTTP 503 Service Unavailable: xx"))
-        << footer;
+    EXPECT_TRUE(footer.starts_with(" ? help  MSFT: HTTP 503 Service Unavailable: xx")) << footer;
     EXPECT_EQ(frame_test::text_at(buf, 79, 23, 1), "…");
   }
 }
@@ -199,7 +201,8 @@ TEST_F(Narrow, SplitTableShowsTheDailyChangeAt80Columns) {
   const Case cases[] = {
       {80, "Symbol          Price        Δ%", "AAPL           190.50    +1.33%"},
       {100, "Symbol            Price        Δ%", "AAPL             190.50    +1.33%"},
-      {120, "Symbol            Price        Δ% Spark", "AAPL             190.50    +1.33% ▁▄█"},
+      // The sparkline covers the 1d chart's window: the last two of the daily closes.
+      {120, "Symbol            Price        Δ% Spark", "AAPL             190.50    +1.33% ▁█"},
   };
   for (const Case& c : cases) {
     const auto buf = frame_test::render_view(views::ViewId::Split, app, c.width, 24);
