@@ -31,7 +31,8 @@ void resolve_every(std::optional<std::uint64_t> from_file,
 // What to watch, from where, how often and over which period: the command line, else the file,
 // else the defaults. These never warn: a file range or interval that is not a name is ignored.
 void resolve_watch(const Config& config, const CommandLine& command_line, Resolved& r) {
-  const auto& symbols = !command_line.symbols.empty() ? command_line.symbols : config.watchlist;
+  r.watchlist_from_command_line = !command_line.symbols.empty();
+  const auto& symbols = r.watchlist_from_command_line ? command_line.symbols : config.watchlist;
   if (!symbols.empty()) {
     r.watchlist.clear();
     for (const auto& symbol : symbols) r.watchlist.push_back(util::unicode_upper(symbol));
