@@ -12,6 +12,7 @@ App::App(AppInputs inputs)
       config_path(std::move(inputs.config_path)),
       config_unusable(inputs.config_unusable),
       symbols(std::move(inputs.symbols)),
+      symbols_from_command_line(inputs.resolved.watchlist_from_command_line),
       chart(std::move(inputs.resolved.chart)),
       keymap(std::move(inputs.resolved.keymap)),
       feed_ttl(inputs.resolved.ttl),

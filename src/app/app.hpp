@@ -86,6 +86,8 @@ class App {
   bool config_unusable = false;
   // The watchlist in list order; edits go to the `watchlist` holder and the file at once.
   std::vector<std::string> symbols;
+  // The symbols came from the command line: edits stay in this run, the file keeps its list.
+  bool symbols_from_command_line = false;
   config::ChartSettings chart;
   keymap::Keymap keymap;
   std::chrono::seconds feed_ttl{300};

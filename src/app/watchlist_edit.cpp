@@ -123,6 +123,10 @@ void App::watchlist_changed() {
   watchlist->replace(symbols);
   wake->notify();
   refresh_rows();
+  if (symbols_from_command_line) {
+    notice = "watchlist from the command line: changes are not saved";
+    return;
+  }
   config::Config next = config;
   next.watchlist = symbols;
   save(std::move(next), "watchlist");

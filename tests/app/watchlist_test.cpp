@@ -221,6 +221,23 @@ TEST(WatchlistEditing, AFailedSaveSaysSoAndKeepsTheChange) {
   EXPECT_EQ(t.app->notice, std::nullopt);
 }
 
+TEST(WatchlistEditing, SymbolsFromTheCommandLineAreNotSavedOverTheFile) {
+  TempDir dir;
+  const std::string path = dir.write("config.toml", "watchlist = [\"AAPL\"]\n");
+  TestApp t{TestAppOptions{.symbols = {"IBM"}, .adjust = [&](app::AppSetup& setup) {
+                             setup.config_path = path;
+                             setup.config = config::load_at(path).config;
+                             config::CommandLine command_line;
+                             command_line.symbols = {"ibm"};
+                             setup.resolved = config::resolve(setup.config, command_line);
+                           }}};
+  press(t, {"a", "amd", named_key(Kind::Enter)});
+  EXPECT_EQ(t.app->symbols, (Strings{"IBM", "AMD"}));
+  EXPECT_EQ(t.app->watchlist->read(), t.app->symbols);
+  EXPECT_EQ(t.app->notice, "watchlist from the command line: changes are not saved");
+  EXPECT_EQ(read_file(path), "watchlist = [\"AAPL\"]\n");
+}
+
 TEST(WatchlistEditing, AddedRowsWaitForDataAndRemovedOnesForgetTheirs) {
   WatchlistApp w;
   w.t.deliver(poller::Data{"MSFT", quote(300, 290)});

@@ -72,7 +72,7 @@ config::Config full_config() {
   c.interval = "15m";
   c.news_open = "original";
   c.keys = {{"finnhub", " abc "}, {"alpaca_key_id", "id"}, {"other service", "kept=as is"}};
-  c.ui = config::UiConfig{"news", "stacked", "market", "plain", 8, 3, 600};
+  c.ui = config::UiConfig{"news", "stacked", "market", "plain", 8, 3, 600, "price", false};
   c.chart = config::ChartConfig{
       "line", false,
       true,   10,

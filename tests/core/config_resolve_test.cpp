@@ -59,6 +59,8 @@ borders = "Plain"
 news_min_score = 10
 insider_min_score = 1
 ostrel_ttl_secs = 86400
+sort = "Change_Down"
+mouse = false
 
 [chart]
 style = "LINE"
@@ -81,6 +83,8 @@ preset = "Nord"
   EXPECT_EQ(r.news_min_score, 10);
   EXPECT_EQ(r.insider_min_score, 1);
   EXPECT_EQ(r.ttl, std::chrono::seconds(86400));
+  EXPECT_EQ(r.sort, config::SortOrder::ChangeFalling);
+  EXPECT_FALSE(r.mouse);
   EXPECT_EQ(r.chart.style, config::ChartStyle::Line);
   EXPECT_FALSE(r.chart.sma);
   EXPECT_FALSE(r.chart.rsi);
@@ -130,6 +134,13 @@ TEST(ConfigResolve, EveryWarningText) {
       {"[ui]\nnews_scope = \"world\"",
        {"[ui] news_scope: unknown \"world\" (ticker, market or trending), keeping ticker"},
        [](const auto& r) { EXPECT_EQ(r.news_scope, config::NewsScope::Ticker); }},
+      {"[ui]\nsort = \"volume\"",
+       {"[ui] sort: unknown \"volume\" (list, symbol, change_down, change_up or price), keeping "
+        "list"},
+       [](const auto& r) {
+         EXPECT_EQ(r.sort, config::SortOrder::List);
+         EXPECT_TRUE(r.mouse);
+       }},
       {"[ui]\nborders = \"Double\"",
        {"[ui] borders: unknown \"double\" (rounded or plain), keeping rounded"},
        [](const auto& r) { EXPECT_EQ(r.theme.borders, theme::Borders::Rounded); }},

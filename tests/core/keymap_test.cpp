@@ -25,7 +25,7 @@ keymap::Keymap bind(const Bindings& bindings, std::vector<std::string>& warnings
 }  // namespace
 
 TEST(Actions, NamesHelpAndDefaultsLineUp) {
-  EXPECT_EQ(keymap::ALL_ACTIONS.size(), 25u);
+  EXPECT_EQ(keymap::ALL_ACTIONS.size(), 33u);
   EXPECT_EQ(keymap::action_name(keymap::Action::Quit), "quit");
   EXPECT_EQ(keymap::action_name(keymap::Action::PrevTheme), "prev_theme");
   EXPECT_EQ(keymap::action_help(keymap::Action::Down), "move down; last article row loads more");
@@ -220,8 +220,10 @@ TEST(KeyLookup, ShiftIsDroppedFromCharactersAndBackTab) {
   EXPECT_EQ(map.lookup(ch('P', SHIFT)), keymap::Action::PrevTheme);
   EXPECT_EQ(map.lookup(keymap::KeyCombo::named(keymap::Key::Enter)), keymap::Action::Open);
   EXPECT_EQ(map.lookup(ch('=')), keymap::Action::ScoreUp);
-  // Shift on other named keys is kept, so it matches no default binding.
-  EXPECT_EQ(map.lookup(keymap::KeyCombo::named(keymap::Key::Up, SHIFT)), std::nullopt);
+  // Shift on other named keys is kept: shift-up is a key of its own, not up.
+  EXPECT_EQ(map.lookup(keymap::KeyCombo::named(keymap::Key::Up, SHIFT)),
+            keymap::Action::MoveSymbolUp);
+  EXPECT_EQ(map.lookup(keymap::KeyCombo::named(keymap::Key::Left, SHIFT)), std::nullopt);
   EXPECT_EQ(map.lookup(ch('q', CTRL)), std::nullopt);
   EXPECT_EQ(map.lookup(keymap::KeyCombo::function(3)), std::nullopt);
 

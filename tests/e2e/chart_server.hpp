@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/env.hpp"
 #include "support/fake_server.hpp"
-#include "support/paths.hpp"
 
 namespace e2e {
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "e2e/chart_server.hpp"
@@ -19,8 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 
 using e2e::ChartServer;
-testing_support::FakeServer server_;
-};
 
 TEST(PollInterval, TheLongestIntervalsFetchOncePerInterval) {
   struct Case {

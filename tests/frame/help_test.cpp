@@ -102,8 +102,8 @@ struct HelpWindow : ::testing::Test {
 TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
   app.help_scroll = 50;
   const auto buf = draw_screen(app, 80, 20);
-  // 66 x 18 window at (7, 1); 16 inner lines of 39, so the scroll stops at 23.
-  EXPECT_EQ(app.help_scroll, 23);
+  // 66 x 18 window at (7, 1); 16 inner lines of 52, so the scroll stops at 36.
+  EXPECT_EQ(app.help_scroll, 36);
   EXPECT_EQ(text_at(buf, 7, 1, 7), "┌ Keys ");
   EXPECT_EQ(buf.at(8, 1).fg, theme.accent);
   EXPECT_EQ(buf.at(7, 1).fg, theme.border);
@@ -114,9 +114,10 @@ TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
   EXPECT_TRUE(has_modifier(buf.at(9, 18), Modifier::Dim));
   EXPECT_EQ(text_at(buf, 72, 18, 1), "┘");
   EXPECT_EQ(text_at(buf, 6, 10, 1), " ");  // nothing of the window outside it
-  // Scrolled by 23: the News & Insider heading first, the last line of the table at the bottom.
-  EXPECT_EQ(text_at(buf, 8, 2, 14), "News & Insider");
-  EXPECT_EQ(text_at(buf, 8, 17, 64), " ctrl-l     redraw the whole screen" + std::string(29, ' '));
+  // Scrolled by 36: the Terminal heading first, the last line of the table at the bottom.
+  EXPECT_EQ(text_at(buf, 8, 2, 8), "Terminal");
+  EXPECT_EQ(text_at(buf, 8, 17, 64),
+            " mouse      click a tab or row; wheel moves" + std::string(21, ' '));
 
   // A smaller offset is left as it is.
   app.help_scroll = 3;
@@ -136,12 +137,12 @@ TEST_F(HelpWindow, At80x24TheBorderSaysMoreLiesBelow) {
 
 TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {
   app.help_scroll = 7;
-  const auto buf = draw_screen(app, 100, 50);
+  const auto buf = draw_screen(app, 100, 60);
   EXPECT_EQ(app.help_scroll, 0);
-  // 66 x 42 centred in 100 x 50.
-  EXPECT_EQ(text_at(buf, 17, 4, 1), "┌");
-  EXPECT_EQ(text_at(buf, 18, 5, 6), "Global");
-  EXPECT_EQ(text_at(buf, 17, 45, 1), "└");
+  // 66 x 55 centred in 100 x 60.
+  EXPECT_EQ(text_at(buf, 17, 2, 1), "┌");
+  EXPECT_EQ(text_at(buf, 18, 3, 6), "Global");
+  EXPECT_EQ(text_at(buf, 17, 56, 1), "└");
 }
 
 TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {

@@ -55,7 +55,7 @@ int line_of(const tui::Buffer& buf, const std::string& text) {
 }
 
 struct Mouse : ::testing::Test {
-  TestApp t{TestAppOptions{.symbols = {"AAPL", "MSFT", "NVDA", "TSLA"}}};
+  TestApp t{TestAppOptions{.symbols = {"AAPL", "MSFT", "NVDA", "TSLA"}, .adjust = nullptr}};
   app::App& app = *t.app;
 
   tui::Buffer draw() { return draw_screen(app, kWidth, kHeight); }

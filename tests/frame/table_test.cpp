@@ -251,6 +251,7 @@ TEST_F(TableFixture, SelectionIsMarkedReversedAndKeptInView) {
   std::vector<std::string> symbols;
   for (int i = 0; i < 20; ++i) symbols.push_back("S" + std::to_string(i));
   app.symbols = symbols;
+  app.refresh_rows();
   app.selected = 1;
   auto buf = render(60);
   EXPECT_EQ(text_at(buf, 1, 3, 5), "▶ S1 ");

@@ -33,6 +33,7 @@ void resolve_every(std::optional<std::uint64_t> from_file,
 void resolve_watch(const Config& config, const CommandLine& command_line, Resolved& r) {
   // A command line or a file without a usable symbol counts as giving none.
   auto symbols = watchlist_symbols(command_line.symbols);
+  r.watchlist_from_command_line = !symbols.empty();
   if (symbols.empty()) symbols = watchlist_symbols(config.watchlist);
   if (!symbols.empty()) r.watchlist = std::move(symbols);
   if (const auto& source = command_line.source ? command_line.source : config.source) {
