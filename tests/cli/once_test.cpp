@@ -100,10 +100,11 @@ TEST_F(Once, HostileRepliesBecomeOneCleanLineEach) {
 // Outside text reaches standard error the same way: configuration values in warnings, the
 // configuration path, and the fatal error.
 TEST_F(Once, CommandLineAndConfigurationTextIsPrintedClean) {
+  // White space around a symbol is trimmed ("\r" too); what is inside is shown replaced.
   auto symbols = run({"--once", "a\nzed  ", "b\x1b[2J\r"});
   EXPECT_EQ(symbols.out,
             "A\uFFFDZED    error: yahoo API 404 Not Found\n"
-            "B\uFFFD[2J\uFFFD   error: yahoo API 404 Not Found\n");
+            "B\uFFFD[2J    error: yahoo API 404 Not Found\n");
 
   std::string cfg = home.write("odd.toml", "[ui]\ndefault_view = \"\\u202E\\u001B]0;x\\u0007\"\n");
   auto warned = run({"--once", "--config", cfg, "ZED"});
