@@ -84,9 +84,8 @@ TEST(PublishedTime, ParsesRfc3339Only) {
 // overflowed, showing "0m" and a fresh mark for an article of the 17th century.
 TEST(PublishedTime, OnlyTimesAClockCanBeCountedFrom) {
   const auto now = sys_days{2026y / 12 / 15};
-  const char* refused[] = {"1700-01-01T00:00:00Z", "1677-09-22T00:00:00Z",
-                           "1899-12-31T23:59:59Z", "2200-01-01T00:00:00Z",
-                           "2262-04-11T00:00:00Z"};
+  const char* refused[] = {"1700-01-01T00:00:00Z", "1677-09-22T00:00:00Z", "1899-12-31T23:59:59Z",
+                           "2200-01-01T00:00:00Z", "2262-04-11T00:00:00Z"};
   for (const char* time : refused) {
     EXPECT_FALSE(parse_published_time(time)) << time;
     const Article article = published_at(time);
