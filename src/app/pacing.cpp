@@ -37,8 +37,8 @@ void Pacing::failed(const std::string& key, const poller::Retry& retry, Instant 
       // 30 s, 60 s, 120 s, 240 s, then 300 s for as long as it keeps failing.
       const int doublings = std::min(state.failures, 4);
       state.failures = std::min(state.failures + 1, 5);
-      state.due = now + std::min<std::chrono::seconds>(FIRST_BACKOFF * (1 << doublings),
-                                                       MAX_BACKOFF);
+      state.due =
+          now + std::min<std::chrono::seconds>(FIRST_BACKOFF * (1 << doublings), MAX_BACKOFF);
       return;
     }
   }

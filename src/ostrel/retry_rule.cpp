@@ -14,8 +14,8 @@ namespace {
 std::chrono::seconds rate_limit_wait(std::string_view message) {
   message.remove_prefix(RATE_LIMIT_START.size());
   long long seconds = 0;
-  const auto [end, problem] = std::from_chars(message.data(), message.data() + message.size(),
-                                              seconds);
+  const auto [end, problem] =
+      std::from_chars(message.data(), message.data() + message.size(), seconds);
   if (problem != std::errc() || end == message.data()) return DEFAULT_RETRY_AFTER;
   return std::chrono::seconds{seconds};
 }

@@ -1,5 +1,6 @@
 // The link behind `open` and the hand-over to the desktop's opener.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "ostrel/model/endpoints.hpp"
 #include "support/env.hpp"

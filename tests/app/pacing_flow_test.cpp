@@ -29,18 +29,18 @@ class PacingFlow : public ostrel_test::FakeService {
   using Answer = std::function<bool(const std::string& symbol, int nth, httplib::Response&)>;
 
   void launch(Answer answer = {}) {
-    server.server.Get("/api/news/", [this, answer](const httplib::Request& q,
-                                                   httplib::Response& r) {
-      log.add(q);
-      const std::string symbol = q.get_param_value("symbol");
-      int nth = 0;
-      {
-        std::lock_guard lock(count_mutex_);
-        nth = ++news_count_[symbol];
-      }
-      if (answer && answer(symbol, nth, r)) return;
-      json(r, 200, R"({"results":[{"original":{"uid":")" + symbol + R"(-1","title":"t"}}]})");
-    });
+    server.server.Get(
+        "/api/news/", [this, answer](const httplib::Request& q, httplib::Response& r) {
+          log.add(q);
+          const std::string symbol = q.get_param_value("symbol");
+          int nth = 0;
+          {
+            std::lock_guard lock(count_mutex_);
+            nth = ++news_count_[symbol];
+          }
+          if (answer && answer(symbol, nth, r)) return;
+          json(r, 200, R"({"results":[{"original":{"uid":")" + symbol + R"(-1","title":"t"}}]})");
+        });
     server.server.Get(R"(/api/symbols/([^/]+)/sentiment-summary/)",
                       [this](const httplib::Request& q, httplib::Response& r) {
                         log.add(q);

@@ -211,8 +211,8 @@ TEST(FinnhubQuoteHistory, AQuoteTimeNoClockHoldsAddsNoBar) {
   history.record("AAPL", 100, 1.0);
   for (std::int64_t t : {std::numeric_limits<std::int64_t>::max(), std::int64_t{9223372036},
                          std::numeric_limits<std::int64_t>::min()}) {
-    EXPECT_EQ(history.record("AAPL", t, 2.0), (std::vector<market::Candle>{
-                                                   market::Candle{100, 1, 1, 1, 1, std::nullopt}}))
+    EXPECT_EQ(history.record("AAPL", t, 2.0),
+              (std::vector<market::Candle>{market::Candle{100, 1, 1, 1, 1, std::nullopt}}))
         << t;
   }
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "async/channel.hpp"
@@ -369,11 +369,11 @@ TEST_F(WorkerTest, QueuedRequestsForFeedsLeftBehindAreDropped) {
   std::vector<std::string> asked;
   for (const auto& r : log.all()) asked.push_back(r.path + " " + r.param("symbol"));
   std::sort(asked.begin(), asked.end());
-  EXPECT_EQ(asked, (std::vector<std::string>{
-                       "/api/news/ HOLD", "/api/news/ NVDA", "/api/news/insider/ Y",
-                       "/api/symbols/HOLD/sentiment-summary/ <absent>",
-                       "/api/symbols/NVDA/sentiment-summary/ <absent>",
-                       "/api/symbols/Y/insider-summary/ <absent>"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"/api/news/ HOLD", "/api/news/ NVDA", "/api/news/insider/ Y",
+                                      "/api/symbols/HOLD/sentiment-summary/ <absent>",
+                                      "/api/symbols/NVDA/sentiment-summary/ <absent>",
+                                      "/api/symbols/Y/insider-summary/ <absent>"}));
 }
 
 TEST_F(WorkerTest, TrendingIsAPlainArrayWithoutPaging) {

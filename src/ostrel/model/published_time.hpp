@@ -13,10 +13,10 @@ using PublishedTime = util::Instant;
 
 // Publication times a view can subtract from the clock: an Instant spans only 292 years either
 // side of 1970, so an age or freshness taken of a time near its ends would overflow.
-inline constexpr PublishedTime EARLIEST_PUBLISHED{std::chrono::sys_days{std::chrono::year{1900} /
-                                                                       1 / 1}};
-inline constexpr PublishedTime LATEST_PUBLISHED{std::chrono::sys_days{std::chrono::year{2200} /
-                                                                     1 / 1}};
+inline constexpr PublishedTime EARLIEST_PUBLISHED{
+    std::chrono::sys_days{std::chrono::year{1900} / 1 / 1}};
+inline constexpr PublishedTime LATEST_PUBLISHED{
+    std::chrono::sys_days{std::chrono::year{2200} / 1 / 1}};
 
 // The instant in UTC, or none when the text is not a valid RFC 3339 date-time or lies outside
 // 1900 to 2199.
