@@ -143,10 +143,9 @@ market::Range fetch_range(market::Range range, market::Interval interval, std::s
 }
 
 async::Task<void> run(std::shared_ptr<WatchlistHolder> watchlist,
-                      std::shared_ptr<SourceHolder> source,
-                      std::shared_ptr<PeriodHolder> period, std::shared_ptr<EveryHolder> every,
-                      EventSender events, std::shared_ptr<async::Notify> wake,
-                      std::size_t warmup_bars) {
+                      std::shared_ptr<SourceHolder> source, std::shared_ptr<PeriodHolder> period,
+                      std::shared_ptr<EveryHolder> every, EventSender events,
+                      std::shared_ptr<async::Notify> wake, std::size_t warmup_bars) {
   for (;;) {
     const std::vector<std::string> symbols = watchlist->read();
     source::SharedSource current = source->read();
@@ -156,8 +155,8 @@ async::Task<void> run(std::shared_ptr<WatchlistHolder> watchlist,
     if (!co_await poll_cycle(symbols, current, fetched, events)) co_return;
     // A wake-up that came while the cycle ran and changed neither the watchlist, the source nor
     // the period was a refresh: the cycle that just ended already answered it.
-    if (wake->take() && (watchlist->read() != symbols || source->read() != current ||
-                         period->read() != selected)) {
+    if (wake->take() &&
+        (watchlist->read() != symbols || source->read() != current || period->read() != selected)) {
       continue;
     }
     const auto pause = util::saturating_cast<std::chrono::steady_clock::duration>(every->read());

@@ -26,9 +26,8 @@ market::Range fetch_range(market::Range range, market::Interval interval, std::s
 // every cycle. The first cycle starts at once. `wake` starts the next cycle early, except that a
 // wake-up arriving during a cycle that leaves source and period as they were merges into it.
 async::Task<void> run(std::shared_ptr<WatchlistHolder> watchlist,
-                      std::shared_ptr<SourceHolder> source,
-                      std::shared_ptr<PeriodHolder> period, std::shared_ptr<EveryHolder> every,
-                      EventSender events, std::shared_ptr<async::Notify> wake,
-                      std::size_t warmup_bars);
+                      std::shared_ptr<SourceHolder> source, std::shared_ptr<PeriodHolder> period,
+                      std::shared_ptr<EveryHolder> every, EventSender events,
+                      std::shared_ptr<async::Notify> wake, std::size_t warmup_bars);
 
 }  // namespace poller

@@ -65,9 +65,9 @@ struct Resolved {
   std::vector<std::string> watchlist = default_watchlist();  // upper-cased, never empty
   // Symbols given on the command line are never saved over the file's watchlist.
   bool watchlist_from_command_line = false;
-  std::string source_name = "yahoo";                         // as written; the registry checks it
-  std::chrono::seconds every{15};                            // the poll interval
-  market::Period period;                                     // the chart's range and interval
+  std::string source_name = "yahoo";  // as written; the registry checks it
+  std::chrono::seconds every{15};     // the poll interval
+  market::Period period;              // the chart's range and interval
   ChartSettings chart;
   keymap::Keymap keymap = keymap::Keymap::defaults();
   std::chrono::seconds ttl{300};
