@@ -59,8 +59,7 @@ inline constexpr std::chrono::seconds MAX_EVERY{604800};
 // The effective settings.
 struct Resolved {
   std::vector<std::string> watchlist = default_watchlist();  // upper-cased, never empty
-  // Symbols given on the command line are never saved over the file's watchlist.
-  bool watchlist_from_command_line = false;
+  bool watchlist_from_command_line = false;                  // so never saved to the file
   std::string source_name = "yahoo";                         // as written; the registry checks it
   std::chrono::seconds every{15};                            // the poll interval
   market::Period period;                                     // the chart's range and interval
