@@ -32,7 +32,7 @@ constexpr std::size_t kFinnhubRow = 1;
 constexpr std::size_t kAlpacaIdRow = 2;
 constexpr std::size_t kEveryRow = 5;
 
-tui::Buffer draw(const app::App& app, int width = kWidth, int height = kHeight) {
+tui::Buffer draw(app::App& app, int width = kWidth, int height = kHeight) {
   tui::Buffer buf(tui::Rect{0, 0, width, height});
   tui::Frame frame(buf);
   window::render(frame, app);
