@@ -19,6 +19,12 @@ poller::Data data(std::string symbol, double price) {
   return poller::Data{std::move(symbol), std::move(d)};
 }
 
+TestAppOptions without_news() {
+  TestAppOptions options;
+  options.news_enabled = false;
+  return options;
+}
+
 // An article published `ago` before the wall clock's current second.
 ostrel::Article published_ago(std::chrono::seconds ago) {
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -33,18 +39,21 @@ ostrel::Article published_ago(std::chrono::seconds ago) {
 void deliver_feed(TestApp& t, std::vector<ostrel::Article> articles) {
   const auto feed = t.app->active_feed();
   ASSERT_TRUE(feed);
-  t.deliver(poller::Feed{.key = feed->key, .articles = std::move(articles)});
+  poller::Feed page;
+  page.key = feed->key;
+  page.articles = std::move(articles);
+  t.deliver(std::move(page));
 }
 
 TEST(NextChange, NothingWhenNothingOnScreenDependsOnTheClock) {
-  TestApp t{TestAppOptions{.news_enabled = false}};
+  TestApp t{without_news()};
   EXPECT_EQ(t.app->next_change(), std::nullopt);
   t.deliver(data("AAPL", 100));  // a first price does not flash
   EXPECT_EQ(t.app->next_change(), std::nullopt);
 }
 
 TEST(NextChange, APriceFlashEndsOnTime) {
-  TestApp t{TestAppOptions{.news_enabled = false}};
+  TestApp t{without_news()};
   t.deliver(data("AAPL", 100));
   t.advance(1s);
   t.deliver(data("AAPL", 101));
