@@ -44,7 +44,7 @@ std::optional<tui::Line> prompt_line(const app::App& app) {
 std::vector<tui::Span> status_spans(const app::App& app) {
   std::vector<tui::Span> spans;
   if (!app.filter.empty()) {
-    spans.emplace_back(" filter: " + typed(app.filter) + " ·", tui::fg(app.theme.accent));
+    spans.emplace_back("filter: " + typed(app.filter), tui::fg(app.theme.accent));
   }
   return spans;
 }

@@ -74,10 +74,15 @@ TEST(WatchlistProgram, MouseReportsAreOnWhileItRunsAndAClickSwitchesTheView) {
   EXPECT_EQ(s.program.mouse_mode(), VTERM_PROP_MOUSE_CLICK);
 
   const std::string screen = s.program.text();
-  const auto tab = screen.find("3:Table");
+  // At 80 columns an inactive tab may read as its number alone.
+  auto tab = screen.find("3:Table");
+  if (tab == std::string::npos && (tab = screen.find(" 3 ")) != std::string::npos) ++tab;
   ASSERT_NE(tab, std::string::npos);
-  // The header is ASCII up to the tabs but for one "·" (two bytes more than its one column).
-  const auto column = static_cast<int>(tab) - 1;
+  ASSERT_LT(tab, screen.find('\n'));
+  // Columns count characters: UTF-8 continuation bytes take none.
+  const auto column = static_cast<int>(
+      std::count_if(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(tab),
+                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   s.program.type("\x1b[<0;" + std::to_string(column + 2) + ";1M\x1b[<0;" +
                  std::to_string(column + 2) + ";1m");
   EXPECT_TRUE(s.program.wait_until([](const std::string& t) {

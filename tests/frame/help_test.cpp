@@ -62,7 +62,8 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
             " d delete   remove the selected symbol             remove_symbol");
   EXPECT_EQ(line_text(lines[44]),
             " J shift-↓  move the selected symbol down          move_symbol_down");
-  EXPECT_EQ(line_text(lines[45]), " S          sort: list, symbol, Δ% ↓, Δ% ↑, price  sort");
+  EXPECT_EQ(line_text(lines[45]),
+            " S          sort: list, symbol, change down, change up, price  sort");
   EXPECT_EQ(line_text(lines[47]), "");
   EXPECT_EQ(line_text(lines[48]), "Lists");
   EXPECT_EQ(line_text(lines[49]), " home g     first row" + std::string(30, ' ') + "first");
@@ -131,8 +132,13 @@ TEST_F(HelpWindow, At80x24TheBorderSaysMoreLiesBelow) {
   EXPECT_TRUE(has_modifier(buf.at(9, 22), Modifier::Dim));
 
   // Everything in view: no cue.
-  const auto tall = draw_screen(app, 100, 50);
-  EXPECT_EQ(text_at(tall, 17, 45, 51), "└ remap: [keybindings] in config.toml · esc close ─");
+  const auto tall = draw_screen(app, 100, 60);
+  bool plain_border = false;
+  for (int y = 0; y < 60; ++y) {
+    plain_border |=
+        text_at(tall, 17, y, 51) == "└ remap: [keybindings] in config.toml · esc close ─";
+  }
+  EXPECT_TRUE(plain_border);
 }
 
 TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {

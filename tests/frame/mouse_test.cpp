@@ -68,14 +68,20 @@ struct Mouse : ::testing::Test {
 TEST_F(Mouse, AClickOnATabSwitchesToItsView) {
   app.view = views::ViewId::Split;
   const auto buf = draw();
-  for (const char* tab : {"3:Table", "5:Insider", "1:Split"}) {
-    const int x = column_of(buf, 0, tab);
-    ASSERT_GE(x, 0) << tab;
+  // At 80 columns an inactive tab may read as its number alone.
+  const auto tab_column = [&](const tui::Buffer& screen, int number, std::string_view title) {
+    const int x = column_of(screen, 0, fmt::format("{}:{}", number, title));
+    return x >= 0 ? x : column_of(screen, 0, fmt::format(" {} ", number)) + 1;
+  };
+  const std::pair<int, const char*> tabs[] = {{3, "Table"}, {5, "Insider"}, {1, "Split"}};
+  for (const auto& [number, title] : tabs) {
+    const int x = tab_column(draw(), number, title);
+    ASSERT_GE(x, 0) << title;
     send(press_at(x + 1, 0));
-    EXPECT_EQ(views::view_title(app.view), std::string(tab).substr(2));
+    EXPECT_EQ(views::view_title(app.view), std::string_view(title));
   }
   // A release, or a press elsewhere on the header, switches nothing.
-  send(fmt::format("\x1b[<0;{};1m", column_of(buf, 0, "3:Table") + 1));
+  send(fmt::format("\x1b[<0;{};1m", tab_column(buf, 3, "Table") + 1));
   send(press_at(2, 0));
   EXPECT_EQ(app.view, views::ViewId::Split);
 }

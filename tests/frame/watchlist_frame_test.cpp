@@ -74,8 +74,8 @@ TEST(WatchlistHeader, TheSortedColumnIsMarked) {
       {config::SortOrder::Price, 80, "Symbol          Price ▼          Δ        Δ%"},
       {config::SortOrder::ChangeFalling, 80, "Symbol            Price          Δ      Δ% ▼"},
       {config::SortOrder::ChangeRising, 80, "Symbol            Price          Δ      Δ% ▲"},
-      // Too narrow for the Δ% column: the symbol's header names it.
-      {config::SortOrder::ChangeFalling, 36, "Symbol Δ%▼        Price"},
+      // The Split view's narrow table still has its Δ% column.
+      {config::SortOrder::ChangeFalling, 36, "Symbol          Price      Δ% ▼"},
   };
   for (const Case& c : cases) {
     TestApp t;
