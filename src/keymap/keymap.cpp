@@ -63,7 +63,7 @@ constexpr std::array<ActionRow, ACTION_COUNT> ACTIONS{{
      {C::character('K'), C::named(Key::Up, tui::KeyModifiers::Shift)}},
     {Action::MoveSymbolDown, "move_symbol_down", "move the selected symbol down",
      {C::character('J'), C::named(Key::Down, tui::KeyModifiers::Shift)}},
-    {Action::CycleSort, "sort", "sort: list, symbol, change down, change up, price", {C::character('S')}},
+    {Action::CycleSort, "sort", "sort: list, symbol, change, price", {C::character('S')}},
     {Action::Filter, "filter", "filter symbols (enter keeps, esc clears)", {C::character('/')}},
     {Action::First, "first", "first row", {C::named(Key::Home), C::character('g')}},
     {Action::Last, "last", "last row", {C::named(Key::End), C::character('G')}},
