@@ -62,8 +62,7 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
             " d delete   remove the selected symbol             remove_symbol");
   EXPECT_EQ(line_text(lines[44]),
             " J shift-↓  move the selected symbol down          move_symbol_down");
-  EXPECT_EQ(line_text(lines[45]),
-            " S          sort: list, symbol, change, price      sort");
+  EXPECT_EQ(line_text(lines[45]), " S          sort: list, symbol, change, price      sort");
   EXPECT_EQ(line_text(lines[47]), "");
   EXPECT_EQ(line_text(lines[48]), "Lists");
   EXPECT_EQ(line_text(lines[49]), " home g     first row" + std::string(30, ' ') + "first");
