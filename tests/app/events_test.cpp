@@ -5,22 +5,16 @@
 #include <cmath>
 #include <limits>
 
+#include "support/price_data.hpp"
 #include "support/test_app.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::price_data;
 using testing_support::TestApp;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-poller::Data data(std::string symbol, double price, std::vector<market::Candle> candles = {}) {
-  market::TickerData d;
-  d.quote.symbol = symbol;
-  d.quote.price = price;
-  d.candles = std::move(candles);
-  return poller::Data{std::move(symbol), std::move(d)};
-}
 
 market::Candle candle(double open, double high, double low, double close) {
   return market::Candle{
@@ -29,7 +23,7 @@ market::Candle candle(double open, double high, double low, double close) {
 
 TEST(PriceFlash, FirstDataNeverFlashes) {
   TestApp t;
-  t.deliver(data("AAPL", 100));
+  t.deliver(price_data("AAPL", 100));
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), std::nullopt);
   EXPECT_TRUE(t.app->flashes.empty());
   EXPECT_TRUE(t.app->last_update.has_value());
@@ -37,34 +31,34 @@ TEST(PriceFlash, FirstDataNeverFlashes) {
 
 TEST(PriceFlash, ShowsTheDirectionForUnderOneAndAHalfSeconds) {
   TestApp t;
-  t.deliver(data("AAPL", 100));
-  t.deliver(data("AAPL", 101));
+  t.deliver(price_data("AAPL", 100));
+  t.deliver(price_data("AAPL", 101));
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), true);
   t.advance(1499ms);
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), true);
   t.advance(1ms);
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), std::nullopt);
 
-  t.deliver(data("AAPL", 99));
+  t.deliver(price_data("AAPL", 99));
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), false);
   EXPECT_EQ(t.app->price_flash_dir("MSFT"), std::nullopt);
 }
 
 TEST(PriceFlash, ClockBeforeTheStartCountsAsNoTimePassed) {
   TestApp t;
-  t.deliver(data("AAPL", 100));
-  t.deliver(data("AAPL", 101));
+  t.deliver(price_data("AAPL", 100));
+  t.deliver(price_data("AAPL", 101));
   t.advance(-5s);
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), true);
 }
 
 TEST(PriceFlash, UnchangedPriceKeepsTheOldStart) {
   TestApp t;
-  t.deliver(data("AAPL", 100));
-  t.deliver(data("AAPL", 101));
+  t.deliver(price_data("AAPL", 100));
+  t.deliver(price_data("AAPL", 101));
   const auto start = t.app->flashes.at("AAPL").first;
   t.advance(1s);
-  t.deliver(data("AAPL", 101));
+  t.deliver(price_data("AAPL", 101));
   EXPECT_EQ(t.app->flashes.at("AAPL").first, start);
   t.advance(500ms);
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), std::nullopt);
@@ -72,11 +66,11 @@ TEST(PriceFlash, UnchangedPriceKeepsTheOldStart) {
 
 TEST(PriceFlash, NaNOnEitherSideCountsAsAChange) {
   TestApp t;
-  t.deliver(data("AAPL", 100));
-  t.deliver(data("AAPL", kNaN));
+  t.deliver(price_data("AAPL", 100));
+  t.deliver(price_data("AAPL", kNaN));
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), false);  // NaN > 100 is false
   t.advance(2s);
-  t.deliver(data("AAPL", kNaN));
+  t.deliver(price_data("AAPL", kNaN));
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), false) << "NaN differs even from NaN";
 }
 
@@ -96,7 +90,7 @@ TEST(LastCandle, FollowsThePrice) {
   };
   for (const auto& c : cases) {
     TestApp t;
-    t.deliver(data("AAPL", c.price, {candle(1, 2, 0.5, 1.5), c.before}));
+    t.deliver(price_data("AAPL", c.price, {candle(1, 2, 0.5, 1.5), c.before}));
     const auto& candles = t.app->tickers.at("AAPL").candles;
     ASSERT_EQ(candles.size(), 2u) << c.name;
     EXPECT_EQ(candles[0], candle(1, 2, 0.5, 1.5)) << c.name << ": only the last one changes";
@@ -106,7 +100,7 @@ TEST(LastCandle, FollowsThePrice) {
 
 TEST(LastCandle, NaNPriceKeepsHighAndLow) {
   TestApp t;
-  t.deliver(data("AAPL", kNaN, {candle(10, 12, 8, 11)}));
+  t.deliver(price_data("AAPL", kNaN, {candle(10, 12, 8, 11)}));
   const auto& last = t.app->tickers.at("AAPL").candles.back();
   EXPECT_TRUE(std::isnan(last.close));
   EXPECT_EQ(last.high, 12);
@@ -115,25 +109,25 @@ TEST(LastCandle, NaNPriceKeepsHighAndLow) {
 
 TEST(LastCandle, NoCandlesStoredAsTheyCame) {
   TestApp t;
-  t.deliver(data("AAPL", 5));
-  EXPECT_EQ(t.app->tickers.at("AAPL"), data("AAPL", 5).data);
+  t.deliver(price_data("AAPL", 5));
+  EXPECT_EQ(t.app->tickers.at("AAPL"), price_data("AAPL", 5).data);
 }
 
 TEST(SymbolErrors, AnErrorIsKeptUntilTheSymbolsNextData) {
   TestApp t;
-  t.deliver(data("AAPL", 5));
+  t.deliver(price_data("AAPL", 5));
   t.deliver(poller::SymbolError{"AAPL", "HTTP 500"});
   t.deliver(poller::SymbolError{"MSFT", "timeout"});
   EXPECT_EQ(t.app->symbol_errors.at("AAPL"), "HTTP 500");
   EXPECT_EQ(t.app->tickers.count("AAPL"), 1u) << "old data stays on screen";
-  t.deliver(data("AAPL", 6));
+  t.deliver(price_data("AAPL", 6));
   EXPECT_EQ(t.app->symbol_errors.count("AAPL"), 0u);
   EXPECT_EQ(t.app->symbol_errors.at("MSFT"), "timeout");
 }
 
 TEST(Drain, AppliesEveryQueuedEventInOrder) {
   TestApp t;
-  for (double price : {1.0, 2.0, 3.0}) t.events->send(data("AAPL", price));
+  for (double price : {1.0, 2.0, 3.0}) t.events->send(price_data("AAPL", price));
   t.app->drain_events();
   EXPECT_EQ(t.app->tickers.at("AAPL").quote.price, 3.0);
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), true);
@@ -141,7 +135,7 @@ TEST(Drain, AppliesEveryQueuedEventInOrder) {
 
 TEST(Drain, ChannelWithoutSendersCountsAsEmpty) {
   TestApp t;
-  t.events->send(data("AAPL", 1));
+  t.events->send(price_data("AAPL", 1));
   t.events.reset();
   t.app->drain_events();
   t.app->drain_events();

@@ -3,21 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/price_data.hpp"
 #include "support/test_app.hpp"
 #include "util/time.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::price_data;
 using testing_support::TestApp;
 using testing_support::TestAppOptions;
-
-poller::Data data(std::string symbol, double price) {
-  market::TickerData d;
-  d.quote.symbol = symbol;
-  d.quote.price = price;
-  return poller::Data{std::move(symbol), std::move(d)};
-}
 
 TestAppOptions without_news() {
   TestAppOptions options;
@@ -48,18 +43,18 @@ void deliver_feed(TestApp& t, std::vector<ostrel::Article> articles) {
 TEST(NextChange, NothingWhenNothingOnScreenDependsOnTheClock) {
   TestApp t{without_news()};
   EXPECT_EQ(t.app->next_change(), std::nullopt);
-  t.deliver(data("AAPL", 100));  // a first price does not flash
+  t.deliver(price_data("AAPL", 100));  // a first price does not flash
   EXPECT_EQ(t.app->next_change(), std::nullopt);
 }
 
 TEST(NextChange, APriceFlashEndsOnTime) {
   TestApp t{without_news()};
-  t.deliver(data("AAPL", 100));
+  t.deliver(price_data("AAPL", 100));
   t.advance(1s);
-  t.deliver(data("AAPL", 101));
+  t.deliver(price_data("AAPL", 101));
   t.advance(500ms);
-  t.deliver(data("MSFT", 50));
-  t.deliver(data("MSFT", 49));
+  t.deliver(price_data("MSFT", 50));
+  t.deliver(price_data("MSFT", 49));
   EXPECT_EQ(t.app->next_change(), t.clock - 500ms + app::App::FLASH_FOR);
   t.advance(1s);
   EXPECT_EQ(t.app->next_change(), t.clock + 500ms);  // MSFT's, which started later

@@ -5,19 +5,14 @@
 
 #include "ostrel/answer_error.hpp"
 #include "support/env.hpp"
+#include "support/price_data.hpp"
 #include "support/test_app.hpp"
 
 namespace {
 
+using testing_support::price_data;
 using testing_support::ScopedEnv;
 using testing_support::TestApp;
-
-poller::Data data(std::string symbol, double price) {
-  market::TickerData d;
-  d.quote.symbol = symbol;
-  d.quote.price = price;
-  return poller::Data{std::move(symbol), std::move(d)};
-}
 
 poller::SymbolError failure(std::string symbol) {
   return poller::SymbolError{std::move(symbol), "HTTP 503"};
@@ -31,7 +26,7 @@ TEST(UpdateTime, OnlyDataMovesItAndACycleOfFailuresMarksItStale) {
   EXPECT_TRUE(app.market_data_stale());
 
   t.deliver(failure("AAPL"));
-  t.deliver(data("MSFT", 1));
+  t.deliver(price_data("MSFT", 1));
   t.deliver(failure("NVDA"));
   ASSERT_TRUE(app.last_update);
   EXPECT_FALSE(app.market_data_stale()) << "the cycle delivered one symbol";
@@ -47,7 +42,7 @@ TEST(UpdateTime, OnlyDataMovesItAndACycleOfFailuresMarksItStale) {
   EXPECT_TRUE(app.market_data_stale());
   EXPECT_EQ(app.last_update, delivered);
 
-  t.deliver(data("NVDA", 2));
+  t.deliver(price_data("NVDA", 2));
   EXPECT_FALSE(app.market_data_stale());
   EXPECT_GE(*app.last_update, delivered);
 }
