@@ -109,6 +109,9 @@ std::string transport_error(const Transfer& t, CURLcode code) {
 
 }  // namespace
 
+// Long enough that an idle engine costs nothing; short enough to stay a plain int of ms.
+constexpr int IDLE_WAIT_MS = 60 * 60 * 1000;
+
 struct Engine::Impl {
   std::mutex mutex;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // structure guarded by mutex
@@ -244,7 +247,9 @@ struct Engine::Impl {
         }
         finish(t->id, outcome(*t, code));
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      // Sleeps until a socket is ready, a timer of curl's own is due (it shortens the wait) or
+      // start/cancel wakes it: an idle dashboard should not wake this thread at all.
+      curl_multi_poll(multi, nullptr, 0, IDLE_WAIT_MS, nullptr);
     }
   }
 };
