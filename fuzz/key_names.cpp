@@ -1,5 +1,5 @@
 // Key names of the [keybindings] table. A character or function key that parses is shown with
-// a label that parses back to the same key (but for shift), so what the help overlay shows can
+// a label that parses back to the same key, so what the help overlay shows can
 // be typed into the file.
 
 #include "check.hpp"
@@ -18,10 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!labelled_by_name) return 0;
   auto reparsed = keymap::parse_key(label);
   FUZZ_CHECK(reparsed.has_value());
-  // Labels are short and leave shift out (shift-f5 shows as f5), so a label reads back as the
-  // key without it.
-  auto unshifted = *combo;
-  unshifted.mods = unshifted.mods & ~tui::KeyModifiers::Shift;
-  FUZZ_CHECK(*reparsed == unshifted);
+  // Shift is spelled out for every key but characters (which spell it themselves), so a label
+  // reads back as the same key.
+  FUZZ_CHECK(*reparsed == *combo);
   return 0;
 }
