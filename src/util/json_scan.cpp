@@ -215,6 +215,13 @@ bool too_large(const char* digits, const char* end) {
 
 }  // namespace
 
+double to_double(ShortDecimal decimal) {
+  const double digits = static_cast<double>(decimal.digits);
+  const double value = decimal.scale < 0 ? digits / POWERS_OF_TEN[-decimal.scale]
+                                         : digits * POWERS_OF_TEN[decimal.scale];
+  return decimal.negative ? -value : value;
+}
+
 ScannedNumber scan_number(const char* p, const char* end) {
   ScannedNumber number;
   const char* start = p;
@@ -297,13 +304,8 @@ ScannedNumber scan_number(const char* p, const char* end) {
   }
 
   number.kind = Value::Kind::Float;
-  // Both the digits and the power of ten are exact doubles, so one multiplication or division
-  // rounds correctly (Clinger's fast path); most prices take it.
   if (digit_count <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-    const double digits_value = static_cast<double>(mantissa);
-    const double value =
-        scale < 0 ? digits_value / POWERS_OF_TEN[-scale] : digits_value * POWERS_OF_TEN[scale];
-    number.number = negative ? -value : value;
+    number.short_decimal = ShortDecimal{mantissa, static_cast<std::int8_t>(scale), negative};
     return number;
   }
   const auto read = std::from_chars(start, p, number.number);
