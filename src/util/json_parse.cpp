@@ -192,25 +192,10 @@ class Parser {
   }
 
   bool number() {
-    const detail::ScannedNumber scanned = detail::scan_number(p_, end_);
-    if (scanned.problem) {
-      p_ = scanned.at;
-      return syntax(scanned.problem);
-    }
+    Node node;
+    const detail::Scanned scanned = detail::scan_number(p_, end_, node);
     p_ = scanned.at;
-    Node node{.kind = scanned.kind};
-    if (scanned.short_decimal) {
-      node.short_decimal = true;
-      node.scale = scanned.short_decimal->scale;
-      node.negative = scanned.short_decimal->negative;
-      node.data.decimal = scanned.short_decimal->digits;
-    } else if (scanned.kind == Kind::Float) {
-      node.data.number = scanned.number;
-    } else if (scanned.kind == Kind::Unsigned) {
-      node.data.unsigned_integer = scanned.unsigned_integer;
-    } else {
-      node.data.integer = scanned.integer;
-    }
+    if (scanned.problem) return syntax(scanned.problem);
     return add(node);
   }
 

@@ -59,9 +59,7 @@ double Value::number() const {
     case Kind::Unsigned:
       return static_cast<double>(node.data.unsigned_integer);
     default:
-      if (node.short_decimal) {
-        return detail::to_double({node.data.decimal, node.scale, node.negative});
-      }
+      if (node.short_decimal) return detail::short_decimal_value(node);
       return node.data.number;
   }
 }

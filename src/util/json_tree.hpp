@@ -17,7 +17,7 @@ namespace util::json::detail {
 // size whatever its shape.
 struct Node {
   Value::Kind kind = Value::Kind::Null;
-  // A Float held as `data.decimal` and a power of ten, converted when read (see ShortDecimal).
+  // A Float held as `data.decimal` and a power of ten, converted when read (see scan_number).
   bool short_decimal = false;
   std::int8_t scale = 0;
   bool negative = false;
