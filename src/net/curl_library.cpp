@@ -19,8 +19,8 @@ util::Result<const CurlLibrary*> open_library() {
   }
   // Never closed: the engine's thread uses it until the process exits.
   static CurlLibrary library;
-#define OSTREL_CURL_RESOLVE(name)                                                               \
-  library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "curl_" #name));       \
+#define OSTREL_CURL_RESOLVE(name)                                                        \
+  library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "curl_" #name)); \
   if (library.name == nullptr) return util::fail(failed, util::Error("no curl_" #name " in it"));
   OSTREL_CURL_FUNCTIONS(OSTREL_CURL_RESOLVE)
 #undef OSTREL_CURL_RESOLVE

@@ -11,12 +11,29 @@
 namespace net::detail {
 
 // Every libcurl function the program calls, with its own signature.
-#define OSTREL_CURL_FUNCTIONS(X)                                                                  \
-  X(global_init)                                                                                  \
-  X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(free)            \
-  X(multi_init) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read)    \
-  X(multi_poll) X(multi_wakeup) X(slist_append) X(slist_free_all) X(url) X(url_cleanup)           \
-  X(url_get) X(url_set)
+// clang-format off
+#define OSTREL_CURL_FUNCTIONS(X) \
+  X(global_init) \
+  X(easy_init) \
+  X(easy_cleanup) \
+  X(easy_setopt) \
+  X(easy_getinfo) \
+  X(easy_strerror) \
+  X(free) \
+  X(multi_init) \
+  X(multi_add_handle) \
+  X(multi_remove_handle) \
+  X(multi_perform) \
+  X(multi_info_read) \
+  X(multi_poll) \
+  X(multi_wakeup) \
+  X(slist_append) \
+  X(slist_free_all) \
+  X(url) \
+  X(url_cleanup) \
+  X(url_get) \
+  X(url_set)
+// clang-format on
 
 struct CurlLibrary {
 #define OSTREL_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;

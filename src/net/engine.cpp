@@ -184,7 +184,7 @@ struct Engine::Impl {
     curl().easy_setopt(e, CURLOPT_HEADERDATA, &t);
     if (t.spec.max_body_bytes > 0) {
       curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                       static_cast<curl_off_t>(t.spec.max_body_bytes));
+                         static_cast<curl_off_t>(t.spec.max_body_bytes));
     }
     for (const auto& [name, value] : t.spec.headers) {
       std::string line = name + ": " + value;
@@ -213,7 +213,7 @@ struct Engine::Impl {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now());
     curl().easy_setopt(t.easy, CURLOPT_URL, t.spec.url.c_str());
     curl().easy_setopt(t.easy, CURLOPT_TIMEOUT_MS,
-                     std::max<long>(1, static_cast<long>(left.count())));
+                       std::max<long>(1, static_cast<long>(left.count())));
     curl().multi_add_handle(multi, t.easy);
     return true;
   }
@@ -339,3 +339,9 @@ void Engine::abandon(std::uint64_t id) {
 }
 
 }  // namespace net::detail
+
+namespace net {
+
+void start_transfers() { detail::Engine::instance(); }
+
+}  // namespace net
