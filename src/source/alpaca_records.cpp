@@ -52,9 +52,8 @@ std::vector<AlpacaBar> read_bar_list(const Value& value, std::string_view what) 
 
 // An object member mapping names to records; null entries are left out. When a name repeats,
 // the last entry wins.
-template <class T>
-std::map<std::string, T> read_keyed(const Value& object, std::string_view key,
-                                    const json::Reader<T>& read) {
+template <class T, class Read>
+std::map<std::string, T> read_keyed(const Value& object, std::string_view key, const Read& read) {
   std::map<std::string, T> out;
   std::optional<Value> entries = json::member(object, key);
   if (!entries || entries->is_null()) return out;

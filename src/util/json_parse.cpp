@@ -28,9 +28,13 @@ class Parser {
       : begin_(text.data()),
         p_(text.data()),
         end_(text.data() + text.size()),
-        tree_(std::make_unique<Tree>(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))),
+        tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))),
         nodes_(tree_->nodes),
         text_end_(tree_->text) {}
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+  // After a failure the storage serves the next parse.
+  ~Parser() { detail::give_back(std::move(tree_)); }
 
   Result<Document> run() {
     if (!document()) return fail(std::move(error_));
@@ -138,7 +142,7 @@ class Parser {
 
   bool open(Kind kind) {
     if (depth_ >= MAX_DEPTH) return refuse(fmt::format("nested deeper than {} levels", MAX_DEPTH));
-    if (!add(Node{kind, 0, {}})) return false;
+    if (!add(Node{.kind = kind})) return false;
     open_[depth_] = count_ - 1;
     open_kind_[depth_] = kind;
     children_[depth_] = 0;
@@ -160,7 +164,7 @@ class Parser {
       return syntax("invalid literal");
     }
     p_ += word.size();
-    Node node{kind, 0, {}};
+    Node node{.kind = kind};
     node.data.boolean = value;
     return add(node);
   }
@@ -180,7 +184,7 @@ class Parser {
       return syntax(scanned.problem);
     }
     p_ = scanned.at;
-    Node node{Kind::String, 0, {}};
+    Node node{.kind = Kind::String};
     node.data.text = {static_cast<std::uint32_t>(text_end_ - tree_->text),
                       static_cast<std::uint32_t>(out - text_end_)};
     text_end_ = out;
@@ -188,20 +192,10 @@ class Parser {
   }
 
   bool number() {
-    const detail::ScannedNumber scanned = detail::scan_number(p_, end_);
-    if (scanned.problem) {
-      p_ = scanned.at;
-      return syntax(scanned.problem);
-    }
+    Node node;
+    const detail::Scanned scanned = detail::scan_number(p_, end_, node);
     p_ = scanned.at;
-    Node node{scanned.kind, 0, {}};
-    if (scanned.kind == Kind::Float) {
-      node.data.number = scanned.number;
-    } else if (scanned.kind == Kind::Unsigned) {
-      node.data.unsigned_integer = scanned.unsigned_integer;
-    } else {
-      node.data.integer = scanned.integer;
-    }
+    if (scanned.problem) return syntax(scanned.problem);
     return add(node);
   }
 

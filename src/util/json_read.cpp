@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "util/json_scan.hpp"
 #include "util/json_tree.hpp"
 
 namespace util::json {
@@ -14,7 +15,7 @@ using detail::Tree;
 Document::Document(std::unique_ptr<Tree> tree) : tree_(std::move(tree)) {}
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
-Document::~Document() = default;
+Document::~Document() { detail::give_back(std::move(tree_)); }
 
 Value Document::root() const { return Value(tree_.get(), 0); }
 
@@ -58,6 +59,7 @@ double Value::number() const {
     case Kind::Unsigned:
       return static_cast<double>(node.data.unsigned_integer);
     default:
+      if (node.short_decimal) return detail::short_decimal_value(node);
       return node.data.number;
   }
 }

@@ -182,32 +182,34 @@ std::optional<Value> member(const Value& object, std::string_view key);
 // The member `key`; absent -> error. The caller checks its type.
 Value required_member(const Value& object, std::string_view key);
 
-// Reads a value with a converter such as as_f64, or a record reader taking (value, what).
+// Reads a value with a converter such as as_f64, or a record reader taking (value, what). The
+// helpers below take any such callable as a template parameter, so that reading a member costs
+// a direct call; Reader names the type where one is stored.
 template <class T>
 using Reader = std::function<T(const Value&, std::string_view)>;
 
 // Absent -> error; null -> error.
-template <class T>
-T required(const Value& object, std::string_view key, const Reader<T>& read) {
+template <class T, class Read>
+T required(const Value& object, std::string_view key, const Read& read) {
   return read(required_member(object, key), key);
 }
 // Absent -> fallback; null -> error.
-template <class T>
-T or_default(const Value& object, std::string_view key, T fallback, const Reader<T>& read) {
+template <class T, class Read>
+T or_default(const Value& object, std::string_view key, T fallback, const Read& read) {
   auto v = member(object, key);
   if (!v) return fallback;
   return read(*v, key);
 }
 // Absent or null -> nullopt.
-template <class T>
-std::optional<T> optional(const Value& object, std::string_view key, const Reader<T>& read) {
+template <class T, class Read>
+std::optional<T> optional(const Value& object, std::string_view key, const Read& read) {
   auto v = member(object, key);
   if (!v || v->is_null()) return std::nullopt;
   return read(*v, key);
 }
 // An array whose elements are read with `read`.
-template <class T>
-std::vector<T> list_of(const Value& value, std::string_view what, const Reader<T>& read) {
+template <class T, class Read>
+std::vector<T> list_of(const Value& value, std::string_view what, const Read& read) {
   const Value array = as_array(value, what);
   array.charge(array.size() * sizeof(T));
   std::vector<T> out;

@@ -215,16 +215,20 @@ bool too_large(const char* digits, const char* end) {
 
 }  // namespace
 
-ScannedNumber scan_number(const char* p, const char* end) {
-  ScannedNumber number;
+double short_decimal_value(const Node& node) {
+  const double digits = static_cast<double>(node.data.decimal);
+  const double value =
+      node.scale < 0 ? digits / POWERS_OF_TEN[-node.scale] : digits * POWERS_OF_TEN[node.scale];
+  return node.negative ? -value : value;
+}
+
+Scanned scan_number(const char* p, const char* end, Node& node) {
   const char* start = p;
   const bool negative = *p == '-';
   if (negative) ++p;
   if (p == end || !is_digit(*p)) {
-    number.at = p;
-    number.problem = negative ? "invalid number: expected a digit after '-'"
-                              : "unexpected character; expected a value";
-    return number;
+    return {p, negative ? "invalid number: expected a digit after '-'"
+                        : "unexpected character; expected a value"};
   }
   const char* digits = p;
   std::uint64_t mantissa = 0;
@@ -235,18 +239,14 @@ ScannedNumber scan_number(const char* p, const char* end) {
     for (; p != end && is_digit(*p); ++p)
       mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
   }
-  // The digits as one integer and a power of ten, as long as they fit: what the fast path below
+  // The digits as one integer and a power of ten, as long as they fit: what a ShortDecimal
   // needs.
   int digit_count = static_cast<int>(p - digits);
   int scale = 0;
   bool integral = true;
   if (p != end && *p == '.') {
     ++p;
-    if (p == end || !is_digit(*p)) {
-      number.at = p;
-      number.problem = "invalid number: expected a digit after '.'";
-      return number;
-    }
+    if (p == end || !is_digit(*p)) return {p, "invalid number: expected a digit after '.'"};
     for (; p != end && is_digit(*p); ++p) {
       if (digit_count < 19) {
         mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
@@ -260,62 +260,48 @@ ScannedNumber scan_number(const char* p, const char* end) {
     ++p;
     const char* exponent = p;
     if (p != end && (*p == '+' || *p == '-')) ++p;
-    if (p == end || !is_digit(*p)) {
-      number.at = p;
-      number.problem = "invalid number: expected a digit in the exponent";
-      return number;
-    }
+    if (p == end || !is_digit(*p)) return {p, "invalid number: expected a digit in the exponent"};
     while (p != end && is_digit(*p)) ++p;
     scale += static_cast<int>(std::max(-1000LL, std::min(1000LL, read_exponent(exponent, p))));
     integral = false;
   }
-  number.at = p;
 
   if (integral) {
     if (p - digits <= 18) {
-      number.kind = Value::Kind::Integer;
-      number.integer =
+      node.kind = Value::Kind::Integer;
+      node.data.integer =
           negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
-      return number;
+      return {p, nullptr};
     }
     if (negative) {
-      if (std::from_chars(start, p, number.integer).ec == std::errc{}) {
-        number.kind = Value::Kind::Integer;
-        return number;
+      if (std::from_chars(start, p, node.data.integer).ec == std::errc{}) {
+        node.kind = Value::Kind::Integer;
+        return {p, nullptr};
       }
-    } else if (std::from_chars(digits, p, number.unsigned_integer).ec == std::errc{}) {
-      if (number.unsigned_integer <=
-          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        number.kind = Value::Kind::Integer;
-        number.integer = static_cast<std::int64_t>(number.unsigned_integer);
-      } else {
-        number.kind = Value::Kind::Unsigned;
-      }
-      return number;
+    } else if (std::from_chars(digits, p, node.data.unsigned_integer).ec == std::errc{}) {
+      node.kind = node.data.unsigned_integer <=
+                          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                      ? Value::Kind::Integer
+                      : Value::Kind::Unsigned;
+      return {p, nullptr};
     }
     // Past the 64-bit range: read as a double, like any other number.
   }
 
-  number.kind = Value::Kind::Float;
-  // Both the digits and the power of ten are exact doubles, so one multiplication or division
-  // rounds correctly (Clinger's fast path); most prices take it.
+  node.kind = Value::Kind::Float;
   if (digit_count <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-    const double digits_value = static_cast<double>(mantissa);
-    const double value =
-        scale < 0 ? digits_value / POWERS_OF_TEN[-scale] : digits_value * POWERS_OF_TEN[scale];
-    number.number = negative ? -value : value;
-    return number;
+    node.short_decimal = true;
+    node.scale = static_cast<std::int8_t>(scale);
+    node.negative = negative;
+    node.data.decimal = mantissa;
+    return {p, nullptr};
   }
-  const auto read = std::from_chars(start, p, number.number);
+  const auto read = std::from_chars(start, p, node.data.number);
   if (read.ec == std::errc::result_out_of_range) {
-    if (too_large(digits, p)) {
-      number.at = start;
-      number.problem = "number too large for a double";
-      return number;
-    }
-    number.number = negative ? -0.0 : 0.0;
+    if (too_large(digits, p)) return {start, "number too large for a double"};
+    node.data.number = negative ? -0.0 : 0.0;
   }
-  return number;
+  return {p, nullptr};
 }
 
 }  // namespace util::json::detail

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/json_read.hpp"
+#include "util/json_tree.hpp"
 
 namespace util::json::detail {
 
@@ -21,17 +21,18 @@ struct Scanned {
 // surrogate escapes.
 Scanned scan_string(const char* p, const char* end, char*& out);
 
-struct ScannedNumber : Scanned {
-  Value::Kind kind = Value::Kind::Integer;
-  std::int64_t integer = 0;
-  std::uint64_t unsigned_integer = 0;
-  double number = 0;
-};
+// Reads the number at `p` into `node`. Integers in the signed 64-bit range are Integer, larger
+// positive ones up to 2^64 - 1 Unsigned, and anything else, like any number with a fraction or an
+// exponent, Float (correctly rounded; tiny values round to zero, while a value too large for a
+// double is refused).
+//
+// A Float of at most 2^53 as digits and a power of ten within +-22 is kept as those two
+// (`short_decimal`): both are exact doubles, so one multiplication or division rounds it
+// correctly (Clinger's fast path), and that is left to whoever reads the value, since readers
+// skip many numbers of some replies. Most prices are such a decimal.
+Scanned scan_number(const char* p, const char* end, Node& node);
 
-// Reads the number at `p`. Integers in the signed 64-bit range are Integer, larger positive ones
-// up to 2^64 - 1 Unsigned, and anything else, like any number with a fraction or an exponent,
-// Float (correctly rounded; tiny values round to zero, while a value too large for a double is
-// refused).
-ScannedNumber scan_number(const char* p, const char* end);
+// The value of a `short_decimal` node.
+double short_decimal_value(const Node& node);
 
 }  // namespace util::json::detail

@@ -198,6 +198,16 @@ TEST(JsonParse, EdgesOfTheGrammarAreJudgedAsBefore) {
       "115.98999786376953",
       "0.1",
       "[1,2.5,-3e2]",
+      // Around the bounds of the exact one-step conversion: 2^53 digits, powers of ten to 22.
+      "-0.0",
+      "9007199254740992.5",
+      "900719925474099.35",
+      "1e22",
+      "1e23",
+      "-4.5e-22",
+      "4.5e-23",
+      "1234567890123456789.5",
+      "0.0000000000000000000001",
       // Literals, separators, structure.
       "true",
       "false",
@@ -331,4 +341,37 @@ TEST(JsonParse, NumbersKeepTheirKindAndExactValue) {
   EXPECT_EQ(v[5].number(), 18446744073709551616.0);
   EXPECT_EQ(v[6].number(), 0.1);
   EXPECT_EQ(v[7].kind(), Kind::Integer);
+}
+
+// Parsing reuses the storage of documents already released; documents alive at the same time,
+// and those parsed after a refusal or after text that needed more room, keep values of their own.
+TEST(JsonParse, DocumentsAliveTogetherKeepTheirOwnValues) {
+  const std::vector<std::string> texts = {
+      testing_support::read_fixture("real/yahoo-chart-WSU.DE-1d-2023-08-04-to-08-09-nulls.json"),
+      R"({"c":171.21,"d":0.52,"t":1696017601,"s":"x"})",
+      testing_support::read_fixture("ostrel/news_page.json"),
+      R"([1.5,-2,"tail"])",
+  };
+  struct Alive {
+    json::Document document;
+    const std::string* text;
+  };
+  std::vector<Alive> alive;
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& text : texts) {
+      auto document = json::parse(text);
+      ASSERT_TRUE(document) << document.error().full_text();
+      // While it holds the storage kept for reuse: a text that opens more containers than its
+      // first storage holds, then a refusal half-way.
+      EXPECT_FALSE(json::parse(std::string(250, '[')));
+      EXPECT_FALSE(json::parse(text.substr(0, text.size() / 2) + "}}]"));
+      alive.push_back({std::move(*document), &text});
+      // Releasing one hands its storage to the next parse.
+      if (alive.size() > 2) alive.erase(alive.begin());
+      for (const Alive& a : alive) {
+        EXPECT_EQ(difference(a.document.root(), nlohmann::json::parse(*a.text)), "")
+            << "round " << round << ": " << a.text->substr(0, 40);
+      }
+    }
+  }
 }

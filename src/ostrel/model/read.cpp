@@ -30,18 +30,18 @@ std::optional<std::int64_t> maybe_integer(const Value& o, std::string_view key) 
 bool flag(const Value& o, std::string_view key) {
   return js::or_default<bool>(o, key, false, js::as_bool);
 }
-template <class T>
-std::vector<T> list(const Value& o, std::string_view key, const js::Reader<T>& read) {
+template <class T, class Read>
+std::vector<T> list(const Value& o, std::string_view key, const Read& read) {
   std::optional<Value> v = js::member(o, key);
   if (!v) return {};
   return js::list_of<T>(*v, key, read);
 }
-template <class T>
-T record(const Value& o, std::string_view key, const js::Reader<T>& read) {
+template <class T, class Read>
+T record(const Value& o, std::string_view key, const Read& read) {
   return js::or_default<T>(o, key, T{}, read);
 }
-template <class T>
-std::optional<T> maybe_record(const Value& o, std::string_view key, const js::Reader<T>& read) {
+template <class T, class Read>
+std::optional<T> maybe_record(const Value& o, std::string_view key, const Read& read) {
   return js::optional<T>(o, key, read);
 }
 
