@@ -1,6 +1,8 @@
 #include "config/toml_text.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <variant>
 
@@ -67,5 +69,23 @@ std::string value(std::uint64_t number) {
 std::string value(const KeysSpec& spec) {
   return std::visit([](const auto& keys) { return value(keys); }, spec);
 }
+
+std::string value(double number) {
+  if (!std::isfinite(number)) throw Unwritable{"number out of range"};
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, number);
+  return std::string(text, written.ptr);
+}
+
+std::string value(const AlertValues& values) {
+  std::string out = "{ ";
+  for (const auto& [name, number] : values) {
+    if (out.size() > 2) out += ", ";
+    out += key(name) + " = " + value(number);
+  }
+  return out + (values.empty() ? "}" : " }");
+}
+
+std::string value(const AlertEntry& entry) { return value(entry.numbers()); }
 
 }  // namespace config::toml_text

@@ -10,6 +10,7 @@
 #include "ui/header.hpp"
 #include "ui/help.hpp"
 #include "ui/screen_map.hpp"
+#include "ui/alert_window.hpp"
 #include "ui/settings_window.hpp"
 #include "util/utf8.hpp"
 
@@ -119,6 +120,7 @@ void draw(tui::Frame& frame, app::App& app) {
   if (app.card_open) article::render(frame, app);
   if (app.help_open) help::render(frame, app);
   if (app.settings.open) settings_window::render(frame, app);
+  alert_window::render(frame, app);
 }
 
 }  // namespace ui
