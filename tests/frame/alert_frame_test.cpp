@@ -86,8 +86,14 @@ TEST(AlertFrame, TheFiredAlertIsInTheFooterAndTheWindowOverTheScreen) {
   // A click outside the window closes it; inside, it stays.
   ASSERT_TRUE(t->app->screen.overlay);
   const tui::Rect window = *t->app->screen.overlay;
-  t->app->handle_mouse({.column = window.x + 2, .row = window.y + 2});
+  const auto click = [](int column, int row) {
+    return tui::MouseEvent{.kind = tui::MouseEvent::Kind::Press,
+                           .button = tui::MouseButton::Left,
+                           .column = column,
+                           .row = row};
+  };
+  t->app->handle_mouse(click(window.x + 2, window.y + 2));
   EXPECT_TRUE(t->app->alert_window.open);
-  t->app->handle_mouse({.column = 0, .row = 0});
+  t->app->handle_mouse(click(0, 0));
   EXPECT_FALSE(t->app->alert_window.open);
 }

@@ -150,10 +150,10 @@ TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {
   app.help_scroll = 7;
   const auto buf = draw_screen(app, 100, 60);
   EXPECT_EQ(app.help_scroll, 0);
-  // 66 x 55 centred in 100 x 60.
-  EXPECT_EQ(text_at(buf, 17, 2, 1), "┌");
-  EXPECT_EQ(text_at(buf, 18, 3, 6), "Global");
-  EXPECT_EQ(text_at(buf, 17, 56, 1), "└");
+  // 66 x 58 centred in 100 x 60.
+  EXPECT_EQ(text_at(buf, 17, 1, 1), "┌");
+  EXPECT_EQ(text_at(buf, 18, 2, 6), "Global");
+  EXPECT_EQ(text_at(buf, 17, 58, 1), "└");
 }
 
 TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
