@@ -40,8 +40,8 @@ util::Result<int> run(const Args& args) {
     }
     return 0;
   }
-  if (auto printed = run_once(*runtime, **source, resolved.watchlist, resolved.period,
-                                  args.format, resolved.alerts);
+  if (auto printed = run_once(*runtime, **source, resolved.watchlist, resolved.period, args.format,
+                              resolved.alerts);
       !printed) {
     return std::unexpected(printed.error());
   }

@@ -18,8 +18,7 @@ std::string once_line(const std::string& requested,
 
 util::Result<void> run_once(async::Runtime& runtime, const source::DataSource& source,
                             const std::vector<std::string>& watchlist, market::Period period,
-                            OnceFormat format,
-                            const std::map<std::string, market::Alert>& alerts) {
+                            OnceFormat format, const std::map<std::string, market::Alert>& alerts) {
   if (const auto header = once_header(format)) {
     if (auto printed = output::line(output::Stream::Out, *header); !printed) return printed;
   }

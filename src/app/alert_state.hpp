@@ -16,7 +16,7 @@ struct AlertWindow {
   bool open = false;
   std::string symbol;
   std::array<std::string, market::ALERT_KIND_COUNT> fields;
-  std::size_t field = 0;  // the one typed into
+  std::size_t field = 0;             // the one typed into
   std::optional<std::string> error;  // why Enter did not save
 };
 

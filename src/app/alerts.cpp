@@ -2,12 +2,13 @@
 // announcing what fired (footer, desktop notification, and the bell through the loop), and the
 // window that sets a symbol's limits and saves them into [alerts].
 
-#include <algorithm>
-#include <cerrno>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "app/app.hpp"
+#include "util/shortest_number.hpp"
 #include "util/text.hpp"
 #include "util/utf8.hpp"
 
@@ -17,19 +18,19 @@ namespace {
 
 using Kind = tui::KeyCode::Kind;
 
-// The limit typed into a window field; none for an empty field, an error text for one that is
-// not a positive number.
-std::optional<double> parse_limit(std::string_view text, bool& valid) {
-  valid = true;
-  if (text.empty()) return std::nullopt;
+// Reads the limit typed into a window field into `limit` (none for an empty field); false for
+// a field that is not a positive number.
+bool read_limit(std::string_view text, std::optional<double>& limit) {
+  limit.reset();
+  if (text.empty()) return true;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
       value <= 0) {
-    valid = false;
-    return std::nullopt;
+    return false;
   }
-  return value;
+  limit = value;
+  return true;
 }
 
 bool limit_char(char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.'; }
@@ -84,7 +85,7 @@ void App::open_alert_window() {
   if (const auto alert = alerts.find(*symbol); alert != alerts.end()) {
     for (const market::AlertKind kind : market::ALL_ALERT_KINDS) {
       if (const auto limit = alert->second.limit(kind)) {
-        alert_window.fields[static_cast<std::size_t>(kind)] = market::limit_text(*limit);
+        alert_window.fields[static_cast<std::size_t>(kind)] = util::shortest_number(*limit);
       }
     }
   }
@@ -130,9 +131,7 @@ bool App::alert_window_key(const tui::KeyEvent& key) {
   std::array<std::optional<double>*, market::ALERT_KIND_COUNT> targets{&alert.above, &alert.below,
                                                                        &alert.move_pct};
   for (std::size_t i = 0; i < window.fields.size(); ++i) {
-    bool valid = true;
-    *targets[i] = parse_limit(window.fields[i], valid);
-    if (!valid) {
+    if (!read_limit(window.fields[i], *targets[i])) {
       window.field = i;
       window.error = "not a positive number";
       return true;

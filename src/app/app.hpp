@@ -169,7 +169,7 @@ class App {
 
   // ---- injectable for tests
   std::function<Instant()> now = [] { return std::chrono::steady_clock::now(); };
-  std::function<void(const std::string&)> opener;  // default: app::open_url
+  std::function<void(const std::string&)> opener;    // default: app::open_url
   std::function<void(const std::string&)> notifier;  // default: app::notify_desktop
 
   // Draws one whole screen from the state (views write back their clamped selections).

@@ -1,11 +1,11 @@
 #include "config/toml_text.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <variant>
 
+#include "util/shortest_number.hpp"
 #include "util/text.hpp"
 
 namespace config::toml_text {
@@ -72,9 +72,7 @@ std::string value(const KeysSpec& spec) {
 
 std::string value(double number) {
   if (!std::isfinite(number)) throw Unwritable{"number out of range"};
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, number);
-  return std::string(text, written.ptr);
+  return util::shortest_number(number);
 }
 
 std::string value(const AlertValues& values) {

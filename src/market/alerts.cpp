@@ -1,9 +1,9 @@
 #include "market/alerts.hpp"
 
-#include <charconv>
 #include <cmath>
 
 #include "market/price_format.hpp"
+#include "util/shortest_number.hpp"
 
 namespace market {
 
@@ -107,18 +107,13 @@ std::vector<AlertKind> holding_alerts(const Alert& alert, const Quote& quote) {
   return out;
 }
 
-std::string limit_text(double limit) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, limit);
-  return std::string(text, written.ptr);
-}
-
 std::string describe_alert(const std::string& symbol, AlertKind kind, const Alert& alert,
                            const Quote& quote) {
-  const std::string limit = limit_text(alert.limit(kind).value_or(0.0));
+  const std::string limit = util::shortest_number(alert.limit(kind).value_or(0.0));
   if (kind == AlertKind::Move) {
     const auto pct = day_change_pct(quote);
-    return symbol + " move " + limit + "%: " + (pct ? format_signed(*pct) + "%" : std::string(MISSING_VALUE));
+    return symbol + " move " + limit +
+           "%: " + (pct ? format_signed(*pct) + "%" : std::string(MISSING_VALUE));
   }
   return symbol + " " + std::string(alert_key(kind)) + " " + limit + ": " +
          format_price(quote.price);

@@ -28,9 +28,10 @@ inline constexpr double REARM_MOVE_POINTS = 0.5;
 
 // The limits of one symbol; every present one is positive.
 struct Alert {
-  std::optional<double> above;     // fires at a price at or above
-  std::optional<double> below;     // fires at a price at or below
-  std::optional<double> move_pct;  // fires at a day change of at least this many percent, either way
+  std::optional<double> above;  // fires at a price at or above
+  std::optional<double> below;  // fires at a price at or below
+  std::optional<double>
+      move_pct;  // fires at a day change of at least this many percent, either way
 
   std::optional<double> limit(AlertKind kind) const;
   bool empty() const { return !above && !below && !move_pct; }
@@ -64,8 +65,5 @@ std::vector<AlertKind> holding_alerts(const Alert& alert, const Quote& quote);
 // standard error: "AAPL above 200: 201.34", "TSLA move 5%: -5.31%".
 std::string describe_alert(const std::string& symbol, AlertKind kind, const Alert& alert,
                            const Quote& quote);
-
-// A limit as the file writes it: the shortest text that reads back the same ("200", "0.5").
-std::string limit_text(double limit);
 
 }  // namespace market

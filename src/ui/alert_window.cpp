@@ -47,8 +47,7 @@ void render(tui::Frame& frame, app::App& app) {
     lines.emplace_back(" empty: no limit; fires once per crossing", tui::modifier(Modifier::Dim));
   }
 
-  const tui::Rect area =
-      help::centred(frame.area(), kWidth, static_cast<int>(lines.size()) + 2);
+  const tui::Rect area = help::centred(frame.area(), kWidth, static_cast<int>(lines.size()) + 2);
   app.screen.overlay = area;
   frame.render(tui::Clear{}, area);
   tui::Block block;
@@ -57,8 +56,7 @@ void render(tui::Frame& frame, app::App& app) {
                                                               : tui::BorderType::Rounded)
       .border_style(tui::fg(app.theme.border))
       .title(tui::Line(" Alert " + window.symbol + " ", tui::fg(app.theme.accent)))
-      .title_bottom(
-          tui::Line(" enter save · del clear · esc ", tui::modifier(Modifier::Dim)));
+      .title_bottom(tui::Line(" enter save · del clear · esc ", tui::modifier(Modifier::Dim)));
   frame.render(tui::Paragraph(tui::Text(std::move(lines))).block(std::move(block)), area);
 }
 

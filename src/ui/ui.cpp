@@ -4,13 +4,13 @@
 
 #include "tui/layout.hpp"
 #include "tui/text.hpp"
+#include "ui/alert_window.hpp"
 #include "ui/article.hpp"
 #include "ui/footer_fit.hpp"
 #include "ui/footer_prompt.hpp"
 #include "ui/header.hpp"
 #include "ui/help.hpp"
 #include "ui/screen_map.hpp"
-#include "ui/alert_window.hpp"
 #include "ui/settings_window.hpp"
 #include "util/utf8.hpp"
 

@@ -40,16 +40,17 @@ TEST(NotifyDesktop, TheTextIsOneArgumentAndNoShellSeesIt) {
   const std::string log = dir.path() + "/argv";
   // Records its argument count, then each argument between markers; a second file proves that
   // no substitution in the text ran.
-  const std::string fake = dir.write("bin/notify-send",
-                                     "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '<%s>\\n' "
-                                     "\"$a\"; done; } > '" +
-                                         log + ".part' && mv '" + log + ".part' '" + log + "'\n");
+  const std::string fake =
+      dir.write("bin/notify-send",
+                "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '<%s>\\n' "
+                "\"$a\"; done; } > '" +
+                    log + ".part' && mv '" + log + ".part' '" + log + "'\n");
   ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
   ScopedEnv env;
   env.set("PATH", dir.path() + "/bin:/usr/bin:/bin");
 
-  const std::string hostile = "alert: AAPL's \"above\" $(touch " + dir.path() +
-                              "/ran) `touch " + dir.path() + "/ran`; * -- --urgency=critical";
+  const std::string hostile = "alert: AAPL's \"above\" $(touch " + dir.path() + "/ran) `touch " +
+                              dir.path() + "/ran`; * -- --urgency=critical";
   app::notify_desktop(hostile);
   ASSERT_TRUE(testing_support::wait_until([&] { return std::filesystem::exists(log); }));
   EXPECT_EQ(read_file(log), "1\n<" + hostile + ">\n");

@@ -41,13 +41,13 @@ TEST(AlertsProgram, AHeldAlertIsMarkedAnnouncedRungOnceAndNotified) {
     SCOPED_TRACE(c.name);
     ChartServer server;
     testing_support::TempDir home;
-    home.write(".config/ostrel-tui/config.toml", std::string("every = 2\nwatchlist = [\"AAPL\"]\n") +
-                                                     "[ui]\n" + c.ui +
-                                                     "[alerts]\nAAPL = { above = 200 }\n");
+    home.write(".config/ostrel-tui/config.toml",
+               std::string("every = 2\nwatchlist = [\"AAPL\"]\n") + "[ui]\n" + c.ui +
+                   "[alerts]\nAAPL = { above = 200 }\n");
     const std::string log = home.path() + "/notified";
     const std::string fake = home.write(
-        "bin/notify-send", "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>\\n' \"$a\"; done >> '" +
-                               log + "'\n");
+        "bin/notify-send",
+        "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>\\n' \"$a\"; done >> '" + log + "'\n");
     ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
     auto env = e2e::program_env(home.path(), server.url());
     env["PATH"] = home.path() + "/bin:/usr/bin:/bin";

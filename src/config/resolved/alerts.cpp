@@ -48,7 +48,8 @@ void resolve_alerts(const std::optional<std::map<std::string, AlertEntry>>& aler
     for (const auto& [key, value] : entry.values) {
       const auto kind = kind_named(key);
       if (!kind) {
-        r.warnings.push_back(where + ": unknown \"" + key + "\" (above, below or move_pct), ignored");
+        r.warnings.push_back(where + ": unknown \"" + key +
+                             "\" (above, below or move_pct), ignored");
       } else if (!value || !std::isfinite(*value) || *value <= 0.0) {
         r.warnings.push_back(where + ": " + key + " must be a positive number, ignored");
       } else {
