@@ -5,11 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/price_data.hpp"
 #include "support/process.hpp"
+#include "support/read_file.hpp"
 #include "support/test_app.hpp"
 
 namespace {
@@ -18,17 +16,11 @@ using testing::ElementsAre;
 using testing_support::char_key;
 using testing_support::named_key;
 using testing_support::price_data;
+using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::TestApp;
 using testing_support::TestAppOptions;
 using Kind = tui::KeyCode::Kind;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 poller::Data quote(const std::string& symbol, double price, double prev_close = 100.0) {
   poller::Data data = price_data(symbol, price);

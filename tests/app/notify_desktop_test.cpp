@@ -7,25 +7,18 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/app.hpp"
 #include "support/deadline.hpp"
 #include "support/env.hpp"
 #include "support/process.hpp"
+#include "support/read_file.hpp"
 
 namespace {
 
+using testing_support::read_file;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Whether this process has a child (running or not yet reaped).
 bool has_children() {

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/chart_server.hpp"
 #include "e2e/program_env.hpp"
@@ -15,18 +13,13 @@
 #include "support/deadline.hpp"
 #include "support/paths.hpp"
 #include "support/process.hpp"
+#include "support/read_file.hpp"
 
 namespace {
 
 using e2e::ChartServer;
 using e2e::PtyProgram;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::read_file;
 
 struct AlertCase {
   const char* name;
