@@ -20,10 +20,11 @@ using testing_support::read_file;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
-// Whether this process has a child (running or not yet reaped).
+// Whether this process has a child, running or not yet reaped (without one, waitid fails with
+// ECHILD; WNOWAIT leaves a finished one for its own reaper).
 bool has_children() {
   siginfo_t info{};
-  return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+  return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
 }  // namespace
