@@ -43,7 +43,8 @@ util::Result<int> run(const Args& args) {
     }
     return 0;
   }
-  if (auto printed = run_once(*runtime, **source, resolved.watchlist, resolved.period, args.format);
+  if (auto printed = run_once(*runtime, **source, resolved.watchlist, resolved.period, args.format,
+                              resolved.alerts);
       !printed) {
     return std::unexpected(printed.error());
   }

@@ -18,7 +18,7 @@ std::string once_line(const std::string& requested,
 
 util::Result<void> run_once(async::Runtime& runtime, const source::DataSource& source,
                             const std::vector<std::string>& watchlist, market::Period period,
-                            OnceFormat format) {
+                            OnceFormat format, const std::map<std::string, market::Alert>& alerts) {
   if (const auto header = once_header(format)) {
     if (auto printed = output::line(output::Stream::Out, *header); !printed) return printed;
   }
@@ -26,6 +26,21 @@ util::Result<void> run_once(async::Runtime& runtime, const source::DataSource& s
     auto data = async::block_on(runtime, source.fetch(symbol, period.range, period.interval));
     const std::string line = once_output_line(format, symbol, data);
     if (auto printed = output::line(output::Stream::Out, line); !printed) return printed;
+    for (const std::string& alert : once_alert_lines(symbol, data, alerts)) {
+      (void)output::line(output::Stream::Err, alert);
+    }
   }
   return {};
+}
+
+std::vector<std::string> once_alert_lines(const std::string& symbol,
+                                          const util::Result<market::TickerData>& result,
+                                          const std::map<std::string, market::Alert>& alerts) {
+  std::vector<std::string> lines;
+  const auto alert = alerts.find(symbol);
+  if (!result || alert == alerts.end()) return lines;
+  for (const market::AlertKind kind : market::holding_alerts(alert->second, result->quote)) {
+    lines.push_back("alert: " + market::describe_alert(symbol, kind, alert->second, result->quote));
+  }
+  return lines;
 }

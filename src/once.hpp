@@ -1,9 +1,11 @@
 #pragma once
 // The --once road: one line per symbol for scripts.
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "market/alerts.hpp"
 #include "market/domain.hpp"
 #include "once_format.hpp"
 #include "util/error.hpp"
@@ -22,6 +24,14 @@ std::string once_line(const std::string& requested, const util::Result<market::T
 // output, after the format's header if it has one. A symbol that fails is a line like any other;
 // the error is for output that cannot be written (a full disk, a closed stream), which stops the
 // run: a script must not take silence for success.
+// After a symbol's line, each of its `alerts` that the quote is past gives an "alert: ..." line
+// on standard error (like the warnings, not a failure of the run), for cron jobs to act on.
 util::Result<void> run_once(async::Runtime& runtime, const source::DataSource& source,
                             const std::vector<std::string>& watchlist, market::Period period,
-                            OnceFormat format);
+                            OnceFormat format,
+                            const std::map<std::string, market::Alert>& alerts = {});
+
+// The "alert: ..." lines of the alerts that hold for a fetched symbol, in kind order.
+std::vector<std::string> once_alert_lines(const std::string& symbol,
+                                          const util::Result<market::TickerData>& result,
+                                          const std::map<std::string, market::Alert>& alerts);

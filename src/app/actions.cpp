@@ -132,6 +132,9 @@ bool App::perform(keymap::Action action) {
     case keymap::Action::Last:
       select_row(articles, action == keymap::Action::First ? 0 : SIZE_MAX);
       break;
+    case keymap::Action::Alert:
+      open_alert_window();
+      break;
     case keymap::Action::Count:
       break;
   }

@@ -19,6 +19,8 @@ App::App(AppInputs inputs)
       source_name(std::move(inputs.source_name)),
       theme(inputs.resolved.theme),
       theme_name(std::move(inputs.resolved.theme_name)),
+      alerts(std::move(inputs.resolved.alerts)),
+      bell(inputs.resolved.bell),
       news_enabled(inputs.news_enabled),
       scope(inputs.resolved.news_scope),
       layout(inputs.resolved.news_layout),
@@ -38,7 +40,8 @@ App::App(AppInputs inputs)
       wake(std::move(inputs.wake)),
       events(std::move(inputs.events)),
       cmd_tx(std::move(inputs.cmd_tx)),
-      opener(open_url) {
+      opener(open_url),
+      notifier(notify_desktop) {
   refresh_rows();
   if (inputs.open_settings) {
     open_settings();

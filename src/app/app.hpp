@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/alert_state.hpp"
 #include "app/feeds.hpp"
 #include "app/pacing.hpp"
 #include "app/settings_state.hpp"
@@ -26,6 +27,7 @@
 #include "config/config.hpp"
 #include "config/resolved/resolved.hpp"
 #include "keymap/keymap.hpp"
+#include "market/alerts.hpp"
 #include "market/domain.hpp"
 #include "market/series_memo.hpp"
 #include "ostrel/cmd.hpp"
@@ -103,6 +105,14 @@ class App {
   // When data for a symbol last arrived; errors do not move it.
   std::optional<std::chrono::system_clock::time_point> last_update;
 
+  // ---- price alerts: limits by symbol, which have fired, and what fired since the last
+  // announcement (announce_alerts)
+  std::map<std::string, market::Alert> alerts;
+  std::map<std::string, market::AlertArming> alert_arming;
+  std::vector<std::string> fired_alerts;
+  bool bell = true;  // [ui] bell
+  AlertWindow alert_window;
+
   // ---- news-service feeds
   std::map<std::string, feeds::FeedBundle> feeds;
   std::map<std::string, std::set<std::string>> seen;
@@ -159,7 +169,8 @@ class App {
 
   // ---- injectable for tests
   std::function<Instant()> now = [] { return std::chrono::steady_clock::now(); };
-  std::function<void(const std::string&)> opener;  // default: app::open_url
+  std::function<void(const std::string&)> opener;    // default: app::open_url
+  std::function<void(const std::string&)> notifier;  // default: app::notify_desktop
 
   // Draws one whole screen from the state (views write back their clamped selections).
   using DrawScreen = std::function<void(tui::Frame&, App&)>;
@@ -203,6 +214,18 @@ class App {
   // symbol while that is shown.
   void refresh_rows();
 
+  // Price alerts. A quote moves the symbol's arming on; what fires is kept in `fired_alerts`
+  // until announce_alerts puts it in the footer and a desktop notification, once per batch of
+  // events. True when the terminal bell should ring for it.
+  void watch_alerts(const std::string& symbol);
+  bool announce_alerts();
+  // Whether an alert of the symbol has fired and not re-armed: its row is marked.
+  bool alert_marked(const std::string& symbol) const;
+  void open_alert_window();
+  // Sets (or, with an empty alert, clears) the symbol's limits, re-arms them, and saves them
+  // into [alerts]; a failed save keeps them in effect and sets `notice`.
+  void set_alert(const std::string& symbol, const market::Alert& alert);
+
   // What the view on screen is: its feed and the rules that depend on it.
   const views::ViewTraits& current_view() const { return views::traits(view); }
 
@@ -245,6 +268,7 @@ class App {
   bool help_key(const tui::KeyEvent& key);
   bool main_key(const tui::KeyEvent& key);
   bool prompt_key(const tui::KeyEvent& key);
+  bool alert_window_key(const tui::KeyEvent& key);
   void watchlist_changed();
   void save(config::Config next, std::string_view what);
   void select_row(bool articles, std::size_t index);
@@ -273,5 +297,8 @@ bool is_openable_link(std::string_view link);
 // Hands an http or https link to the desktop's opener, detached and without waiting for it;
 // any other link, or an opener that cannot be started, is ignored.
 void open_url(const std::string& link);
+// Sends a desktop notification through notify-send when it is on PATH, the text as its one
+// argument, without a shell and without waiting for it; nothing happens without one.
+void notify_desktop(const std::string& text);
 
 }  // namespace app

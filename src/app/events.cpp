@@ -79,7 +79,8 @@ void App::apply_data(poller::Data data) {
     if (!(previous == price)) flashes[data.symbol] = {now(), price > previous};
   }
   patch_last_candle(data.data);
-  tickers.insert_or_assign(std::move(data.symbol), std::move(data.data));
+  const auto stored = tickers.insert_or_assign(std::move(data.symbol), std::move(data.data));
+  watch_alerts(stored.first->first);
   last_update = std::chrono::system_clock::now();
   if (sort != config::SortOrder::List) refresh_rows();
 }

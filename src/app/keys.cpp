@@ -42,6 +42,7 @@ bool App::handle_key(const tui::KeyEvent& key) {
   if (settings.open) return settings_key(key);
   if (card_open) return card_key(key);
   if (help_open) return help_key(key);
+  if (alert_window.open) return alert_window_key(key);
   if (prompt.open()) return prompt_key(key);
   return main_key(key);
 }

@@ -43,6 +43,10 @@ util::Result<void> App::run(tui::Terminal& terminal, const DrawScreen& draw_scre
   const WakeOnEvents wake_on_events(events);
   for (;;) {
     drain_events();
+    // Before the draw, so that the footer and the rows' marks show what just fired.
+    if (announce_alerts()) {
+      if (auto rung = terminal.bell(); !rung) return util::fail(rung.error());
+    }
     request_active_feed();
     if (auto drawn = terminal.draw([&](tui::Frame& frame) { draw_screen(frame, *this); }); !drawn) {
       return util::fail(drawn.error());

@@ -35,6 +35,10 @@ void App::handle_mouse(const tui::MouseEvent& mouse) {
     if (outside_overlay) settings.open = settings.welcome = false;
     return;
   }
+  if (alert_window.open) {
+    if (outside_overlay) alert_window = {};
+    return;
+  }
   if (card_open || help_open) {
     std::uint16_t& scroll = card_open ? card_scroll : help_scroll;
     if (step != 0) scroll = scrolled(scroll, step * kWheelLines);

@@ -36,6 +36,8 @@ std::size_t table_rank(const SettingName& name) {
 SettingValue value_of(const KeysSpec& spec) {
   return std::visit([](const auto& keys) { return SettingValue(keys); }, spec);
 }
+// An alert is saved as the limits of it that are numbers; the rest was ignored when read.
+SettingValue value_of(const AlertEntry& entry) { return SettingValue(entry.numbers()); }
 template <class T>
 SettingValue value_of(const T& value) {
   return SettingValue(value);

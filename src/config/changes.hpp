@@ -30,8 +30,9 @@ struct FileOrder {
   bool operator()(const SettingName& a, const SettingName& b) const;
 };
 
-using SettingValue = std::variant<std::string, bool, std::int64_t, std::uint64_t,
-                                  std::vector<std::string>, std::vector<std::vector<std::string>>>;
+using SettingValue =
+    std::variant<std::string, bool, std::int64_t, std::uint64_t, std::vector<std::string>,
+                 std::vector<std::vector<std::string>>, AlertValues>;
 
 // Every setting a Config holds. The watchlist is always one (an empty list included).
 using Settings = std::map<SettingName, SettingValue, FileOrder>;

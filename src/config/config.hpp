@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/alerts.hpp"
 #include "config/keys_spec.hpp"
 #include "util/error.hpp"
 
@@ -42,6 +43,7 @@ struct UiConfig {
   std::optional<std::int64_t> ostrel_ttl_secs;
   std::optional<std::string> sort;
   std::optional<bool> mouse;
+  std::optional<bool> bell;
 
   bool operator==(const UiConfig&) const = default;
 };
@@ -73,6 +75,7 @@ struct Config {
   std::optional<ChartConfig> chart;
   std::optional<std::map<std::string, std::string>> theme;
   std::optional<std::map<std::string, KeysSpec>> keybindings;
+  std::optional<std::map<std::string, AlertEntry>> alerts;  // by symbol as written
 
   // The key from its environment variable when that is set and not blank (unchanged), else
   // from [keys] (trimmed) when not blank there.

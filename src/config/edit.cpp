@@ -213,6 +213,10 @@ void Editor::edit_table(
       }
     }
     if (value != nullptr && text) {
+      // A value is replaced by its text; a whole section has no such text.
+      if (const auto* sub = value->as_table(); sub != nullptr && !sub->is_inline()) {
+        throw Unplaceable{"`" + name + "." + key + "` is a table of its own in the file"};
+      }
       replace(*value, *text);
     } else if (value != nullptr) {
       remove(*written_key, *value, kind);

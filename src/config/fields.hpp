@@ -35,6 +35,7 @@ struct FileLayout<UiConfig> {
       Field{"ostrel_ttl_secs", &UiConfig::ostrel_ttl_secs},
       Field{"sort", &UiConfig::sort},
       Field{"mouse", &UiConfig::mouse},
+      Field{"bell", &UiConfig::bell},
   };
 };
 
@@ -66,6 +67,7 @@ struct FileLayout<Config> {
       Field{"chart", &Config::chart},
       Field{"theme", &Config::theme},
       Field{"keybindings", &Config::keybindings},
+      Field{"alerts", &Config::alerts},
   };
 };
 
@@ -80,7 +82,7 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-// A table whose keys are not fixed: [keys], [theme], [keybindings].
+// A table whose keys are not fixed: [keys], [theme], [keybindings], [alerts].
 template <class T>
 struct IsMap : std::false_type {};
 template <class V>

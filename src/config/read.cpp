@@ -57,6 +57,7 @@ void take(const toml::node& node, const std::string& key, bool& out);
 void take(const toml::node& node, const std::string& key, std::int64_t& out);
 void take(const toml::node& node, const std::string& key, std::uint64_t& out);
 void take(const toml::node& node, const std::string& key, KeysSpec& out);
+void take(const toml::node& node, const std::string& key, AlertEntry& out);
 template <class T>
 void take(const toml::node& node, const std::string& key, std::vector<T>& out);
 template <class T>
@@ -121,6 +122,22 @@ void take(const toml::node& node, const std::string& key, KeysSpec& out) {
     }
   }
   throw BadValue{"data did not match any variant of untagged enum KeysSpec" + location(node, key)};
+}
+
+// Never fails: what is not a number is noted for resolve to warn about.
+void take(const toml::node& node, const std::string&, AlertEntry& out) {
+  out = {};
+  const toml::table* table = node.as_table();
+  if (table == nullptr) {
+    out.table = false;
+    return;
+  }
+  for (const auto& [name, value] : *table) {
+    std::optional<double> number;
+    if (const auto* i = value.as_integer()) number = static_cast<double>(i->get());
+    if (const auto* f = value.as_floating_point()) number = f->get();
+    out.values.emplace(std::string(name.str()), number);
+  }
 }
 
 template <class T>

@@ -1,9 +1,11 @@
 #include "config/toml_text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <variant>
 
+#include "util/shortest_number.hpp"
 #include "util/text.hpp"
 
 namespace config::toml_text {
@@ -67,5 +69,21 @@ std::string value(std::uint64_t number) {
 std::string value(const KeysSpec& spec) {
   return std::visit([](const auto& keys) { return value(keys); }, spec);
 }
+
+std::string value(double number) {
+  if (!std::isfinite(number)) throw Unwritable{"number out of range"};
+  return util::shortest_number(number);
+}
+
+std::string value(const AlertValues& values) {
+  std::string out = "{ ";
+  for (const auto& [name, number] : values) {
+    if (out.size() > 2) out += ", ";
+    out += key(name) + " = " + value(number);
+  }
+  return out + (values.empty() ? "}" : " }");
+}
+
+std::string value(const AlertEntry& entry) { return value(entry.numbers()); }
 
 }  // namespace config::toml_text

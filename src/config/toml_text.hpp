@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/alerts.hpp"
 #include "config/keys_spec.hpp"
 
 namespace config::toml_text {
@@ -27,6 +28,11 @@ std::string value(bool flag);
 std::string value(std::int64_t number);
 std::string value(std::uint64_t number);
 std::string value(const KeysSpec& spec);
+// The shortest text that reads back as the same number; infinities and NaN are Unwritable.
+std::string value(double number);
+// An inline table: `{ above = 200, below = 150.5 }`.
+std::string value(const AlertValues& values);
+std::string value(const AlertEntry& entry);
 
 template <class T>
 std::string value(const std::vector<T>& values) {

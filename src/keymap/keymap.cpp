@@ -67,6 +67,7 @@ constexpr std::array<ActionRow, ACTION_COUNT> ACTIONS{{
     {Action::Filter, "filter", "filter symbols (enter keeps, esc clears)", {C::character('/')}},
     {Action::First, "first", "first row", {C::named(Key::Home), C::character('g')}},
     {Action::Last, "last", "last row", {C::named(Key::End), C::character('G')}},
+    {Action::Alert, "alert", "price alert for the selected row", {C::character('A')}},
 }};
 // clang-format on
 

@@ -73,6 +73,9 @@ class Terminal {
   // looks at what another thread has just handed it. For any thread, but not signal handlers.
   static void wake();
 
+  // Rings the terminal bell (BEL); the screen is left as it is.
+  std::expected<void, std::string> bell() { return write_out("\a"); }
+
   // Forget what the screen shows: the next frame clears it and draws everything.
   void invalidate() { renderer_.invalidate(); }
   // Gives the terminal back to the shell and stops the process (job control, as Ctrl+Z does in

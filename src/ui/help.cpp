@@ -89,6 +89,8 @@ constexpr Entry kEntries[] = {
     bound(keymap::Action::First),
     bound(keymap::Action::Last),
     fixed("mouse", "click a tab or row; wheel moves"),
+    heading("Alerts"),
+    bound(keymap::Action::Alert),
 };
 
 }  // namespace

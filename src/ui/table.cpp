@@ -132,6 +132,7 @@ std::string spark_of(std::size_t n, std::size_t width, ValueAt value_at) {
 struct Cells {
   std::string price, change, percent, range, spark;
   Style price_style, sign_style, percent_style;
+  std::optional<tui::Span> alert_mark;  // after the symbol while an alert of it has fired
 };
 
 Cells data_cells(const app::App& app, const std::string& symbol, const market::TickerData& data,
@@ -140,6 +141,9 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
   const double price = data.quote.price;
   const auto prev = data.quote.prev_close;
   Cells cells;
+  if (app.alert_marked(symbol)) {
+    cells.alert_mark = tui::Span(" !", tui::fg(theme.warn).with(Modifier::Bold));
+  }
   cells.price = market::format_price(price);
   if (const auto flash = app.price_flash_dir(symbol)) {
     cells.price_style = tui::fg(*flash ? theme.up : theme.down).with(Modifier::Bold);
@@ -179,7 +183,11 @@ tui::Row data_row(const Layout& layout, const std::string& symbol, Cells cells) 
   for (const ColumnSpec* spec : layout.columns) {
     switch (spec->column) {
       case Column::Symbol:
-        out.emplace_back(symbol, bold);
+        if (cells.alert_mark) {
+          out.push_back(tui::Line{tui::Span(symbol, bold), *cells.alert_mark});
+        } else {
+          out.emplace_back(symbol, bold);
+        }
         break;
       case Column::Price:
         out.push_back(

@@ -4,6 +4,7 @@
 
 #include "tui/layout.hpp"
 #include "tui/text.hpp"
+#include "ui/alert_window.hpp"
 #include "ui/article.hpp"
 #include "ui/footer_fit.hpp"
 #include "ui/footer_prompt.hpp"
@@ -119,6 +120,7 @@ void draw(tui::Frame& frame, app::App& app) {
   if (app.card_open) article::render(frame, app);
   if (app.help_open) help::render(frame, app);
   if (app.settings.open) settings_window::render(frame, app);
+  alert_window::render(frame, app);
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // Runs the built program against a fake chart server and checks what a script would see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -185,4 +186,26 @@ TEST(CommandLine, UsageErrorsQuoteTheArgumentClean) {
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("]0;title"), std::string::npos) << r.err;
+}
+
+TEST_F(Once, EachAlertThatHoldsIsALineOnStandardErrorAndTheStatusStaysZero) {
+  std::string cfg = home.write("alerts.toml",
+                               "[alerts]\n"
+                               "AAPL = { above = 200, below = 300, move_pct = 1 }\n"
+                               "btc-usd = { move_pct = 50 }\n"
+                               "NOPE = { above = 1 }\n"
+                               "ZED = { below = 1, above = \"x\" }\n");
+  for (const char* format : {"text", "json"}) {
+    SCOPED_TRACE(format);
+    auto r = run({"--once", "--config", cfg, "--format", format, "AAPL", "BTC-USD", "NOPE", "ZED"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "warning: [alerts] ZED: above must be a positive number, ignored\n"
+              "alert: AAPL above 200: 227.55\n"
+              "alert: AAPL below 300: 227.55\n"
+              "alert: BTC-USD move 50%: +1075.15%\n");
+    // Standard output is what it is without alerts: one record per symbol.
+    EXPECT_NE(r.out.find("AAPL"), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4);
+  }
 }

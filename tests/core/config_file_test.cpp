@@ -72,7 +72,7 @@ config::Config full_config() {
   c.interval = "15m";
   c.news_open = "original";
   c.keys = {{"finnhub", " abc "}, {"alpaca_key_id", "id"}, {"other service", "kept=as is"}};
-  c.ui = config::UiConfig{"news", "stacked", "market", "plain", 8, 3, 600, "price", false};
+  c.ui = config::UiConfig{"news", "stacked", "market", "plain", 8, 3, 600, "price", false, false};
   c.chart = config::ChartConfig{
       "line", false,
       true,   10,
@@ -83,6 +83,9 @@ config::Config full_config() {
       std::map<std::string, config::KeysSpec>{{"quit", std::string("x")},
                                               {"help", std::vector<std::string>{"f1", "?"}},
                                               {"up", std::vector<std::string>{"k"}}};
+  c.alerts = std::map<std::string, config::AlertEntry>{
+      {"BRK.B", config::AlertEntry{{{"above", 512.25}, {"move_pct", 3.0}}}},
+      {"BTC-USD", config::AlertEntry{{{"below", 0.5}}}}};
   return c;
 }
 
@@ -294,13 +297,14 @@ TEST_F(ConfigFiles, SaveThenLoadGivesTheSameConfig) {
   std::vector<std::size_t> positions;
   for (const char* marker :
        {"source =", "watchlist =", "every =", "range =", "interval =", "news_open =", "[keys]",
-        "[ui]", "[chart]", "[theme]", "[keybindings]"}) {
+        "[ui]", "[chart]", "[theme]", "[keybindings]", "[alerts]"}) {
     positions.push_back(text.find(marker));
     EXPECT_NE(positions.back(), std::string::npos) << marker;
   }
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << text;
   EXPECT_THAT(text, HasSubstr("quit = \"x\"\n"));
   EXPECT_THAT(text, HasSubstr("up = [\"k\"]\n"));
+  EXPECT_THAT(text, HasSubstr("\"BRK.B\" = { above = 512.25, move_pct = 3 }\n"));
 
   // A minimal config leaves the optional parts out and still reads back the same.
   config::Config minimal;

@@ -25,7 +25,7 @@ keymap::Keymap bind(const Bindings& bindings, std::vector<std::string>& warnings
 }  // namespace
 
 TEST(Actions, NamesHelpAndDefaultsLineUp) {
-  EXPECT_EQ(keymap::ALL_ACTIONS.size(), 33u);
+  EXPECT_EQ(keymap::ALL_ACTIONS.size(), 34u);
   EXPECT_EQ(keymap::action_name(keymap::Action::Quit), "quit");
   EXPECT_EQ(keymap::action_name(keymap::Action::PrevTheme), "prev_theme");
   EXPECT_EQ(keymap::action_help(keymap::Action::Down), "move down; last article row loads more");
@@ -39,6 +39,7 @@ TEST(Actions, NamesHelpAndDefaultsLineUp) {
               ElementsAre(keymap::KeyCombo::named(keymap::Key::Enter), ch('o')));
   EXPECT_THAT(keymap::default_keys(keymap::Action::ScoreUp), ElementsAre(ch('+'), ch('=')));
   EXPECT_THAT(keymap::default_keys(keymap::Action::PrevPreset), ElementsAre(ch('T')));
+  EXPECT_THAT(keymap::default_keys(keymap::Action::Alert), ElementsAre(ch('A')));
   // The defaults never conflict.
   std::vector<std::string> warnings;
   keymap::Keymap defaults = keymap::Keymap::defaults();

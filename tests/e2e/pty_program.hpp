@@ -34,6 +34,7 @@ class PtyProgram {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &PtyProgram::on_prop;
+    callbacks_.bell = &PtyProgram::on_bell;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
@@ -137,6 +138,8 @@ class PtyProgram {
   bool cursor_visible() const { return cursor_visible_; }
   // The mouse reporting the program asked for (VTERM_PROP_MOUSE_*: none, click, drag, move).
   int mouse_mode() const { return mouse_mode_; }
+  // How many times the program rang the terminal bell.
+  int bells() const { return bells_; }
   // Line editing, echo and signals on again: the terminal modes the program found.
   bool cooked() const {
     termios t{};
@@ -162,6 +165,11 @@ class PtyProgram {
     std::vector<std::string> out;
     for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
     return out;
+  }
+
+  static int on_bell(void* user) {
+    ++static_cast<PtyProgram*>(user)->bells_;
+    return 1;
   }
 
   static int on_prop(VTermProp prop, VTermValue* value, void* user) {
@@ -195,6 +203,7 @@ class PtyProgram {
   bool alternate_ = false;
   bool cursor_visible_ = true;
   int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
+  int bells_ = 0;
 };
 
 }  // namespace e2e

@@ -38,7 +38,7 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
                   {keymap::KeyCombo::function(1), keymap::KeyCombo::character('?')});
   const auto accent = tui::Color::indexed(9);
   const auto lines = ui::help::help_lines(keymap, accent);
-  ASSERT_EQ(lines.size(), 52u);
+  ASSERT_EQ(lines.size(), 55u);
   EXPECT_EQ(line_text(lines[0]), "Global");
   EXPECT_EQ(lines[0].spans[0].style.fg, accent);
   EXPECT_TRUE(tui::contains(lines[0].spans[0].style.add_modifier, Modifier::Bold));
@@ -68,13 +68,18 @@ TEST(HelpLines, TheTableWithTheKeysBoundNow) {
   EXPECT_EQ(line_text(lines[49]), " home g     first row" + std::string(30, ' ') + "first");
   EXPECT_EQ(line_text(lines[51]),
             " mouse      click a tab or row; wheel moves" + std::string(8, ' '));
+  EXPECT_EQ(line_text(lines[52]), "");
+  EXPECT_EQ(line_text(lines[53]), "Alerts");
+  EXPECT_EQ(line_text(lines[54]), " A          price alert for the selected row       alert");
 }
 
 TEST(HelpLines, TheWatchlistKeysShowTheirRebinding) {
   keymap::Keymap keymap;
   keymap.set_keys(keymap::Action::AddSymbol, {keymap::KeyCombo::character('+')});
+  keymap.set_keys(keymap::Action::Alert, {keymap::KeyCombo::character('!')});
   const auto lines = ui::help::help_lines(keymap, tui::Color::indexed(1));
   EXPECT_EQ(line_text(lines[41]), " +          add symbols (several: commas)          add_symbol");
+  EXPECT_EQ(line_text(lines[54]), " !          price alert for the selected row       alert");
 }
 
 TEST(HelpLines, EveryActionOnceAndNothingElseBound) {
@@ -102,8 +107,8 @@ struct HelpWindow : ::testing::Test {
 TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
   app.help_scroll = 50;
   const auto buf = draw_screen(app, 80, 20);
-  // 66 x 18 window at (7, 1); 16 inner lines of 52, so the scroll stops at 36.
-  EXPECT_EQ(app.help_scroll, 36);
+  // 66 x 18 window at (7, 1); 16 inner lines of 55, so the scroll stops at 39.
+  EXPECT_EQ(app.help_scroll, 39);
   EXPECT_EQ(text_at(buf, 7, 1, 7), "┌ Keys ");
   EXPECT_EQ(buf.at(8, 1).fg, theme.accent);
   EXPECT_EQ(buf.at(7, 1).fg, theme.border);
@@ -114,10 +119,11 @@ TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
   EXPECT_TRUE(has_modifier(buf.at(9, 18), Modifier::Dim));
   EXPECT_EQ(text_at(buf, 72, 18, 1), "┘");
   EXPECT_EQ(text_at(buf, 6, 10, 1), " ");  // nothing of the window outside it
-  // Scrolled by 36: the Terminal heading first, the last line of the table at the bottom.
-  EXPECT_EQ(text_at(buf, 8, 2, 8), "Terminal");
+  // Scrolled by 39: the Watchlist heading below the first line, the last line of the table at
+  // the bottom.
+  EXPECT_EQ(text_at(buf, 8, 3, 9), "Watchlist");
   EXPECT_EQ(text_at(buf, 8, 17, 64),
-            " mouse      click a tab or row; wheel moves" + std::string(21, ' '));
+            " A          price alert for the selected row       alert" + std::string(8, ' '));
 
   // A smaller offset is left as it is.
   app.help_scroll = 3;
@@ -144,10 +150,10 @@ TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {
   app.help_scroll = 7;
   const auto buf = draw_screen(app, 100, 60);
   EXPECT_EQ(app.help_scroll, 0);
-  // 66 x 55 centred in 100 x 60.
-  EXPECT_EQ(text_at(buf, 17, 2, 1), "┌");
-  EXPECT_EQ(text_at(buf, 18, 3, 6), "Global");
-  EXPECT_EQ(text_at(buf, 17, 56, 1), "└");
+  // 66 x 58 centred in 100 x 60.
+  EXPECT_EQ(text_at(buf, 17, 1, 1), "┌");
+  EXPECT_EQ(text_at(buf, 18, 2, 6), "Global");
+  EXPECT_EQ(text_at(buf, 17, 58, 1), "└");
 }
 
 TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {

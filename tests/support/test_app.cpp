@@ -35,6 +35,7 @@ TestApp::TestApp(TestAppOptions options)
   wake = app->wake;
   app->now = [this] { return clock; };
   app->opener = [this](const std::string& link) { opened.push_back(link); };
+  app->notifier = [this](const std::string& text) { notified.push_back(text); };
 }
 
 TestApp::~TestApp() {

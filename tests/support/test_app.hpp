@@ -53,6 +53,8 @@ class TestApp {
   app::Instant clock;
   // Every link the App handed to its opener.
   std::vector<std::string> opened;
+  // Every desktop notification the App sent.
+  std::vector<std::string> notified;
   std::unique_ptr<app::App> app;
 
   void advance(std::chrono::steady_clock::duration by) { clock += by; }

@@ -87,6 +87,7 @@ Resolved resolve(const Config& config, const CommandLine& command_line) {
   }
   if (config.chart) checks::resolve_chart(*config.chart, r.chart, r.warnings);
   resolve_ui(config.ui, r);
+  resolve_alerts(config.alerts, r);
 
   static const std::map<std::string, KeysSpec> NO_BINDINGS;
   r.keymap = keymap::Keymap::from_bindings(config.keybindings.value_or(NO_BINDINGS), r.warnings);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "config/config.hpp"
 #include "config/resolved/command_line.hpp"
 #include "keymap/keymap.hpp"
+#include "market/alerts.hpp"
 #include "market/domain.hpp"
 #include "theme/presets.hpp"
 #include "theme/theme.hpp"
@@ -78,6 +80,9 @@ struct Resolved {
   std::uint8_t insider_min_score = 4;
   SortOrder sort = SortOrder::List;
   bool mouse = true;  // terminal mouse reporting
+  bool bell = true;   // the terminal bell rings when an alert fires
+  // [alerts] by upper-cased symbol; entries without a usable limit are left out.
+  std::map<std::string, market::Alert> alerts;
   std::string theme_name{theme::presets::DEFAULT_NAME};
   theme::Theme theme = theme::presets::ALL[0].theme;  // the default preset, rounded borders
   std::vector<std::string> warnings;
@@ -94,5 +99,10 @@ std::size_t checked_period(std::optional<std::uint64_t> value, std::size_t fallb
 
 // The [ui] part of resolve: view, news layout and scope, score minimums, feed time-to-live.
 void resolve_ui(const std::optional<UiConfig>& ui, Resolved& resolved);
+
+// The [alerts] part of resolve: every limit that is not a positive number, and every key that is
+// not a limit, is left out with a warning.
+void resolve_alerts(const std::optional<std::map<std::string, AlertEntry>>& alerts,
+                    Resolved& resolved);
 
 }  // namespace config

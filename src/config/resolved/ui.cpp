@@ -69,6 +69,7 @@ void resolve_ui(const std::optional<UiConfig>& ui, Resolved& r) {
   checks::choose(ui->sort, SORTS, "[ui] sort", "list, symbol, change_down, change_up or price",
                  r.sort, r.warnings);
   if (ui->mouse) r.mouse = *ui->mouse;
+  if (ui->bell) r.bell = *ui->bell;
 
   resolve_score(ui->news_min_score, "news_min_score", r.news_min_score, r.warnings);
   resolve_score(ui->insider_min_score, "insider_min_score", r.insider_min_score, r.warnings);
