@@ -9,7 +9,6 @@
 #include "cli.hpp"
 #include "config/resolved/resolved.hpp"
 #include "interactive.hpp"
-#include "net/http.hpp"
 #include "once.hpp"
 #include "output.hpp"
 #include "source/source.hpp"
@@ -18,8 +17,6 @@
 namespace {
 
 util::Result<int> run(const Args& args) {
-  // Every road from here fetches quotes.
-  net::start_transfers();
   std::ostringstream load_warnings;
   auto loaded = config::load_at(args.config, load_warnings);
   (void)output::lines(output::Stream::Err, load_warnings.str());

@@ -1,16 +1,16 @@
 #include "net/engine.hpp"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
-#include "net/curl_library.hpp"
 #include "util/text.hpp"
 
 namespace net::detail {
@@ -18,9 +18,6 @@ namespace net::detail {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The library once the engine's thread has opened it; only that thread calls it.
-const CurlLibrary& curl() { return **curl_library(); }
 
 // Same-origin redirects followed for one request; the services never redirect their API calls,
 // so this only has to cover a moved path.
@@ -97,7 +94,7 @@ std::string transport_error(const Transfer& t, CURLcode code) {
   if (t.body_too_big || code == CURLE_FILESIZE_EXCEEDED) {
     return "response body larger than " + std::to_string(t.spec.max_body_bytes) + " bytes";
   }
-  std::string text = t.error_buffer[0] != '\0' ? t.error_buffer : curl().easy_strerror(code);
+  std::string text = t.error_buffer[0] != '\0' ? t.error_buffer : curl_easy_strerror(code);
   for (auto pos = text.find(t.spec.url); pos != std::string::npos; pos = text.find(t.spec.url)) {
     text.replace(pos, t.spec.url.size(), "<url>");
   }
@@ -124,77 +121,43 @@ struct Engine::Impl {
   CURLM* multi = nullptr;
   std::thread thread;
 
-  // Set once by the engine's thread: the library could not be opened, and every transfer fails
-  // with this. Guarded by mutex.
-  std::optional<util::Error> failure;
-
   Impl() {
-    thread = std::thread([this] {
-      if (open()) run();
-    });
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
+    thread = std::thread([this] { run(); });
     thread.detach();  // the engine lives until the process exits
   }
 
-  // Opens the library on the engine's thread; on failure completes what is queued with the
-  // error, as Engine::start does from then on.
-  bool open() {
-    const auto& library = curl_library();
-    CURLM* created = library ? (*library)->multi_init() : nullptr;
-    std::vector<std::unique_ptr<Transfer>> failed;  // destroyed outside the lock, as in finish
-    std::lock_guard lock(mutex);
-    if (created != nullptr) {
-      multi = created;
-      return true;
-    }
-    failure = library ? util::Error("curl_multi_init failed") : library.error();
-    for (Transfer* t : to_add) {
-      if (t->completion) t->completion->complete(std::unexpected(*failure));
-      auto it = transfers.find(t->id);
-      failed.push_back(std::move(it->second));
-      transfers.erase(it);
-    }
-    to_add.clear();
-    to_remove.clear();
-    return false;
-  }
-
-  // Before the library is open there is nothing to wake: its first pass takes what is queued.
-  void wake() {
-    {
-      std::lock_guard lock(mutex);
-      if (multi == nullptr) return;
-    }
-    curl().multi_wakeup(multi);
-  }
+  void wake() { curl_multi_wakeup(multi); }
 
   void setup(Transfer& t) {
-    CURL* e = curl().easy_init();
+    CURL* e = curl_easy_init();
     t.easy = e;
-    curl().easy_setopt(e, CURLOPT_URL, t.spec.url.c_str());
-    curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_URL, t.spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     t.deadline = Clock::now() + std::chrono::milliseconds(t.spec.timeout_ms);
-    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t.spec.timeout_ms);
-    curl().easy_setopt(e, CURLOPT_USERAGENT, t.spec.user_agent.c_str());
-    curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.spec.timeout_ms);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, t.spec.user_agent.c_str());
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     // Redirects are followed by hand (follow_redirect), only within the origin.
-    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
-    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
-    curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
-    curl().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     if (t.spec.max_body_bytes > 0) {
-      curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(t.spec.max_body_bytes));
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(t.spec.max_body_bytes));
     }
     for (const auto& [name, value] : t.spec.headers) {
       std::string line = name + ": " + value;
-      t.header_list = curl().slist_append(t.header_list, line.c_str());
+      t.header_list = curl_slist_append(t.header_list, line.c_str());
     }
-    if (t.header_list) curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.header_list);
-    curl().multi_add_handle(multi, e);
+    if (t.header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.header_list);
+    curl_multi_add_handle(multi, e);
   }
 
   // Starts the transfer again at the redirect's target when it stays within the origin; false
@@ -203,21 +166,21 @@ struct Engine::Impl {
     if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
       return false;
     char* location = nullptr;
-    curl().easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
     if (location == nullptr || t.redirects >= MAX_REDIRECTS || !same_origin(t.spec.url, location)) {
       return false;
     }
-    curl().multi_remove_handle(multi, t.easy);
+    curl_multi_remove_handle(multi, t.easy);
     t.spec.url = location;
     ++t.redirects;
     t.response = Response{};
     t.status_seen = 0;
     t.error_buffer[0] = '\0';
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now());
-    curl().easy_setopt(t.easy, CURLOPT_URL, t.spec.url.c_str());
-    curl().easy_setopt(t.easy, CURLOPT_TIMEOUT_MS,
-                       std::max<long>(1, static_cast<long>(left.count())));
-    curl().multi_add_handle(multi, t.easy);
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.spec.url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS,
+                     std::max<long>(1, static_cast<long>(left.count())));
+    curl_multi_add_handle(multi, t.easy);
     return true;
   }
 
@@ -230,7 +193,7 @@ struct Engine::Impl {
       t.response.body_error = util::Error(transport_error(t, code));
     } else {
       long status = 0;
-      curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
       t.response.status = static_cast<int>(status);
     }
     return std::move(t.response);
@@ -251,10 +214,10 @@ struct Engine::Impl {
       if (completion && result) completion->complete(std::move(*result));
     }
     if (t->easy) {
-      curl().multi_remove_handle(multi, t->easy);
-      curl().easy_cleanup(t->easy);
+      curl_multi_remove_handle(multi, t->easy);
+      curl_easy_cleanup(t->easy);
     }
-    curl().slist_free_all(t->header_list);
+    curl_slist_free_all(t->header_list);
   }
 
   void run() {
@@ -270,23 +233,23 @@ struct Engine::Impl {
       for (std::uint64_t id : removing) finish(id, std::nullopt);
 
       int running = 0;
-      curl().multi_perform(multi, &running);
+      curl_multi_perform(multi, &running);
       int left = 0;
-      while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURLcode code = msg->data.result;  // read before the handle is removed
         Transfer* t = nullptr;
-        curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         if (code == CURLE_OK) {
           long status = 0;
-          curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+          curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
           if (follow_redirect(*t, status)) continue;
         }
         finish(t->id, outcome(*t, code));
       }
       // Sleeps until a socket is ready, a timer of curl's own is due (it shortens the wait) or
       // start/cancel wakes it: an idle dashboard should not wake this thread at all.
-      curl().multi_poll(multi, nullptr, 0, IDLE_WAIT_MS, nullptr);
+      curl_multi_poll(multi, nullptr, 0, IDLE_WAIT_MS, nullptr);
     }
   }
 };
@@ -310,10 +273,6 @@ void Engine::start(std::uint64_t id, TransferSpec spec, std::unique_ptr<Completi
   t->completion = std::move(completion);
   {
     std::lock_guard lock(impl_->mutex);
-    if (impl_->failure) {
-      t->completion->complete(std::unexpected(*impl_->failure));
-      return;
-    }
     impl_->to_add.push_back(t.get());
     impl_->transfers.emplace(id, std::move(t));
   }
@@ -344,9 +303,3 @@ void Engine::abandon(std::uint64_t id) {
 }
 
 }  // namespace net::detail
-
-namespace net {
-
-void start_transfers() { detail::Engine::instance(); }
-
-}  // namespace net

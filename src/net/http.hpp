@@ -70,11 +70,6 @@ class Client {
   ClientOptions options_;
 };
 
-// Starts opening the HTTP library on the transfer thread, which otherwise happens at the first
-// request: a program that will make requests calls it first thing, so that the opening runs
-// beside the rest of its start-up.
-void start_transfers();
-
 // The standard reason phrase of a status ("Not Found"), empty when unknown.
 std::string_view reason_phrase(int status);
 // "404 Not Found", or just the number when the phrase is unknown.
