@@ -248,12 +248,15 @@ tui::Row header_row(const Layout& layout, config::SortOrder sort) {
   std::vector<tui::Line> cells;
   for (const ColumnSpec* spec : layout.columns) {
     std::string text(spec->header);
+    // Appended piece by piece: GCC 12 at -O2 takes `" " + std::string(...)` for an overflow.
     if (mark && mark->first == spec->column) {
-      text += " " + std::string(mark->second);
+      text += ' ';
+      text += mark->second;
     } else if (mark && !shown && spec->column == Column::Symbol) {
       // A narrow table hides the column; the symbol's header names it instead.
-      text += " " + std::string(kColumns[static_cast<std::size_t>(mark->first)].header) +
-              std::string(mark->second);
+      text += ' ';
+      text += kColumns[static_cast<std::size_t>(mark->first)].header;
+      text += mark->second;
     }
     cells.push_back(tui::Line(std::move(text)).aligned(spec->alignment));
   }
