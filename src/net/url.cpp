@@ -1,7 +1,6 @@
-#include <curl/curl.h>
-
 #include <memory>
 
+#include "net/curl_library.hpp"
 #include "net/http.hpp"
 #include "util/text.hpp"
 
@@ -40,23 +39,31 @@ std::string with_query(std::string_view url, const Pairs& query) {
 
 namespace {
 
+using detail::CurlLibrary;
+
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  const CurlLibrary* curl;
+  void operator()(CURLU* url) const { curl->url_cleanup(url); }
 };
 using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
 std::optional<std::string> part(const Url& url, CURLUPart which, unsigned flags) {
+  const CurlLibrary& curl = *url.get_deleter().curl;
   char* value = nullptr;
-  if (curl_url_get(url.get(), which, &value, flags) != CURLUE_OK) return std::nullopt;
+  if (curl.url_get(url.get(), which, &value, flags) != CURLUE_OK) return std::nullopt;
   std::string out(value);
-  curl_free(value);
+  curl.free(value);
   return out;
 }
 
-// Scheme, host and port, each lower-cased; none when the URL does not parse.
+// Scheme, host and port, each lower-cased; none when the URL does not parse (or the library that
+// parses it cannot be opened).
 std::optional<std::string> origin_of(const std::string& text) {
-  Url url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+  const auto& library = detail::curl_library();
+  if (!library) return std::nullopt;
+  const CurlLibrary& curl = **library;
+  Url url(curl.url(), UrlDeleter{&curl});
+  if (!url || curl.url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
     return std::nullopt;
   auto scheme = part(url, CURLUPART_SCHEME, 0);
   auto host = part(url, CURLUPART_HOST, 0);
