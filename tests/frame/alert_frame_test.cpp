@@ -81,7 +81,7 @@ TEST(AlertFrame, TheFiredAlertIsInTheFooterAndTheWindowOverTheScreen) {
       << buf.row_text(top + 1);
   EXPECT_NE(buf.row_text(top + 2).find("below (price)"), std::string::npos);
   EXPECT_NE(buf.row_text(top + 3).find("move (Δ% ±)"), std::string::npos);
-  EXPECT_NE(buf.row_text(top + 6).find("enter save · del clear · esc"), std::string::npos);
+  EXPECT_NE(buf.row_text(top + 6).find("enter save · del clear · esc cancel"), std::string::npos);
 
   // A click outside the window closes it; inside, it stays.
   ASSERT_TRUE(t->app->screen.overlay);
