@@ -43,11 +43,12 @@ class Parser {
   }
 
  private:
-  // Storage for the most values the document can hold (no more than its bytes or the limit).
+  // Storage for the most values the document can hold: no more than its bytes, nor than the
+  // limit and the one node past it that a value over the limit is read into before it is refused.
   void grow() {
     const std::size_t text_used = static_cast<std::size_t>(text_end_ - tree_->text);
     tree_->node_count = count_;
-    tree_->grow(std::min(tree_->text_size, MAX_VALUES), text_used);
+    tree_->grow(std::min(tree_->text_size, MAX_VALUES + 1), text_used);
     nodes_ = tree_->nodes;
     text_end_ = tree_->text + text_used;
   }
@@ -126,23 +127,35 @@ class Parser {
     goto value;
   }
 
-  // A value in an array counts as an element; in an object, its name was counted already.
-  bool add(const Node& node) {
-    if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return push(node);
+  // The node of the value about to be read, which the readers fill in place: a node built
+  // apart and then copied in costs more than reading a short value. It becomes part of the
+  // document when `add` or `push` counts it. (A value has a byte of its own, so a document
+  // always has room for one more node than it has read values.)
+  Node& slot() {
+    if (count_ == tree_->node_capacity) grow();
+    Node& node = nodes_[count_];
+    node = Node{};
+    return node;
   }
 
-  bool push(Node node) {
+  // A value in an array counts as an element; in an object, its name was counted already.
+  bool add() {
+    if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
+    return push();
+  }
+
+  // Counts the node in `slot`.
+  bool push() {
     if (count_ >= MAX_VALUES) return refuse(fmt::format("more than {} values", MAX_VALUES));
-    if (count_ == tree_->node_capacity) grow();
-    node.next = count_ + 1;
-    nodes_[count_++] = node;
+    nodes_[count_].next = count_ + 1;
+    ++count_;
     return true;
   }
 
   bool open(Kind kind) {
     if (depth_ >= MAX_DEPTH) return refuse(fmt::format("nested deeper than {} levels", MAX_DEPTH));
-    if (!add(Node{.kind = kind})) return false;
+    slot().kind = kind;
+    if (!add()) return false;
     open_[depth_] = count_ - 1;
     open_kind_[depth_] = kind;
     children_[depth_] = 0;
@@ -164,9 +177,10 @@ class Parser {
       return syntax("invalid literal");
     }
     p_ += word.size();
-    Node node{.kind = kind};
+    Node& node = slot();
+    node.kind = kind;
     node.data.boolean = value;
-    return add(node);
+    return add();
   }
 
   bool string_value() {
@@ -177,6 +191,7 @@ class Parser {
   // Reads the string at p_ (on its opening quote) into the text store and pushes its node.
   bool string_node() {
     ++p_;
+    Node& node = slot();
     char* out = text_end_;
     const detail::Scanned scanned = detail::scan_string(p_, end_, out);
     if (scanned.problem) {
@@ -184,23 +199,26 @@ class Parser {
       return syntax(scanned.problem);
     }
     p_ = scanned.at;
-    Node node{.kind = Kind::String};
+    node.kind = Kind::String;
     node.data.text = {static_cast<std::uint32_t>(text_end_ - tree_->text),
                       static_cast<std::uint32_t>(out - text_end_)};
     text_end_ = out;
-    return push(node);
+    return push();
   }
 
   bool number() {
-    Node node;
-    const detail::Scanned scanned = detail::scan_number(p_, end_, node);
+    const detail::Scanned scanned = detail::scan_number(p_, end_, slot());
     p_ = scanned.at;
     if (scanned.problem) return syntax(scanned.problem);
-    return add(node);
+    return add();
   }
 
+  // Compact text has no space between tokens: one comparison tells.
   void skip_space() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+           (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+      ++p_;
+    }
   }
 
   void skip_byte_order_mark() {

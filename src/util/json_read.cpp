@@ -72,14 +72,25 @@ std::optional<Value> Value::find(std::string_view key) const {
   // Walks the nodes directly: names are short and mostly differ in length or first byte, which
   // are checked inline before a call to compare the rest.
   const Node* nodes = tree_->nodes;
-  const std::uint32_t end = nodes[index_].next;
-  std::uint32_t found = 0;
-  for (std::uint32_t name = index_ + 1; name < end; name = nodes[name + 1].next) {
+  const auto matches = [&](std::uint32_t name) {
     const auto& text = nodes[name].data.text;
-    if (text.length == key.size() && (key.empty() || tree_->text[text.offset] == key[0]) &&
-        std::memcmp(tree_->text + text.offset, key.data(), key.size()) == 0) {
-      found = name + 1;
+    return text.length == key.size() && (key.empty() || tree_->text[text.offset] == key[0]) &&
+           std::memcmp(tree_->text + text.offset, key.data(), key.size()) == 0;
+  };
+  const Node& object = nodes[index_];
+  // When a name repeats, the last one wins. In an object of scalars, the common small reply,
+  // every name stands two nodes after the one before, so the search can start from the end
+  // and stop at the first match.
+  if (object.next == index_ + 1 + 2 * object.data.count) {
+    for (std::uint32_t left = object.data.count; left > 0; --left) {
+      const std::uint32_t name = index_ + 2 * left - 1;
+      if (matches(name)) return Value(tree_, name + 1);
     }
+    return std::nullopt;
+  }
+  std::uint32_t found = 0;
+  for (std::uint32_t name = index_ + 1; name < object.next; name = nodes[name + 1].next) {
+    if (matches(name)) found = name + 1;
   }
   if (found == 0) return std::nullopt;
   return Value(tree_, found);

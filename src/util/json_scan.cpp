@@ -9,22 +9,6 @@ namespace util::json::detail {
 
 namespace {
 
-constexpr std::uint64_t ONES = 0x0101010101010101;
-constexpr std::uint64_t HIGHS = 0x8080808080808080;
-
-// Nonzero when some byte of `word` is zero. Exact as a yes/no answer; which bytes are flagged
-// is not, and does not matter here.
-constexpr std::uint64_t any_zero_byte(std::uint64_t word) { return (word - ONES) & ~word & HIGHS; }
-
-// Nonzero when some byte of the eight needs more than a copy: a quote, a backslash, a control
-// character or the start or middle of a multi-byte sequence. Plain text goes eight bytes a step.
-constexpr std::uint64_t needs_care(std::uint64_t word) {
-  return any_zero_byte(word ^ (ONES * '"')) | any_zero_byte(word ^ (ONES * '\\')) |
-         ((word - ONES * 0x20) & ~word & HIGHS) | (word & HIGHS);
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -143,7 +127,7 @@ int utf8_length(const char* p, const char* end) {
 
 }  // namespace
 
-Scanned scan_string(const char* p, const char* end, char*& out) {
+Scanned scan_string_rest(const char* p, const char* end, char*& out) {
   for (;;) {
     while (end - p >= 8) {
       std::uint64_t word;
@@ -222,7 +206,7 @@ double short_decimal_value(const Node& node) {
   return node.negative ? -value : value;
 }
 
-Scanned scan_number(const char* p, const char* end, Node& node) {
+Scanned scan_number_in_full(const char* p, const char* end, Node& node) {
   const char* start = p;
   const bool negative = *p == '-';
   if (negative) ++p;
