@@ -26,7 +26,6 @@ class Parser {
  public:
   explicit Parser(std::string_view text)
       : begin_(text.data()),
-        p_(text.data()),
         end_(text.data() + text.size()),
         tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))),
         nodes_(tree_->nodes),
@@ -54,76 +53,79 @@ class Parser {
   }
 
   // The grammar as a loop over an explicit stack of open containers, so that the depth limit,
-  // not the machine stack, bounds nesting.
+  // not the machine stack, bounds nesting. The cursor is a local, passed to the steps by
+  // reference: as a member it would be reloaded after every string, since the text written
+  // through a `char*` may, for all the compiler knows, overwrite any member.
   bool document() {
-    skip_byte_order_mark();
-    skip_space();
+    const char* p = skip_byte_order_mark(begin_);
   value:
-    if (p_ == end_) return syntax("unexpected end of input; expected a value");
-    switch (*p_) {
+    if (p == end_) return syntax(p, "unexpected end of input; expected a value");
+    switch (*p) {
+      case ' ':
+      case '\n':
+      case '\r':
+      case '\t':
+        p = skip_space(p);
+        goto value;
       case '{':
         if (!open(Kind::Object)) return false;
-        skip_space();
-        if (p_ != end_ && *p_ == '}') {
-          ++p_;
+        ++p;
+        if (next_is(p, '}')) {
+          ++p;
           close();
           goto after_value;
         }
         goto member_name;
       case '[':
         if (!open(Kind::Array)) return false;
-        skip_space();
-        if (p_ != end_ && *p_ == ']') {
-          ++p_;
+        ++p;
+        if (next_is(p, ']')) {
+          ++p;
           close();
           goto after_value;
         }
         goto value;
       case '"':
-        if (!string_value()) return false;
+        if (!string_value(p)) return false;
         break;
       case 't':
-        if (!literal("true", Kind::Boolean, true)) return false;
+        if (!literal(p, "true", Kind::Boolean, true)) return false;
         break;
       case 'f':
-        if (!literal("false", Kind::Boolean, false)) return false;
+        if (!literal(p, "false", Kind::Boolean, false)) return false;
         break;
       case 'n':
-        if (!literal("null", Kind::Null, false)) return false;
+        if (!literal(p, "null", Kind::Null, false)) return false;
         break;
       default:
-        if (!number()) return false;
+        if (!number(p)) return false;
         break;
     }
   after_value:
     if (depth_ == 0) {
-      skip_space();
-      if (p_ != end_) return syntax("unexpected character; expected end of input");
+      p = skip_space(p);
+      if (p != end_) return syntax(p, "unexpected character; expected end of input");
       return true;
     }
-    skip_space();
-    if (p_ == end_) return syntax("unexpected end of input; expected ',' or a closing bracket");
-    if (*p_ == ',') {
-      ++p_;
-      skip_space();
+    if (next_is(p, ',')) {
+      ++p;
       if (open_kind_[depth_ - 1] == Kind::Array) goto value;
       goto member_name;
     }
-    if (*p_ == (open_kind_[depth_ - 1] == Kind::Array ? ']' : '}')) {
-      ++p_;
+    if (p == end_) return syntax(p, "unexpected end of input; expected ',' or a closing bracket");
+    if (*p == (open_kind_[depth_ - 1] == Kind::Array ? ']' : '}')) {
+      ++p;
       close();
       goto after_value;
     }
-    return syntax(open_kind_[depth_ - 1] == Kind::Array ? "expected ',' or ']'"
-                                                        : "expected ',' or '}'");
+    return syntax(
+        p, open_kind_[depth_ - 1] == Kind::Array ? "expected ',' or ']'" : "expected ',' or '}'");
   member_name:
-    if (p_ == end_ || *p_ != '"') return syntax("expected a member name");
+    if (!next_is(p, '"')) return syntax(p, "expected a member name");
     ++children_[depth_ - 1];
-    if (!string_node()) return false;
-    skip_space();
-    if (p_ == end_ || *p_ != ':') return syntax("expected ':'");
-    ++p_;
-    skip_space();
+    if (!string_node(p)) return false;
+    if (!next_is(p, ':')) return syntax(p, "expected ':'");
+    ++p;
     goto value;
   }
 
@@ -160,7 +162,6 @@ class Parser {
     open_kind_[depth_] = kind;
     children_[depth_] = 0;
     ++depth_;
-    ++p_;
     return true;
   }
 
@@ -171,34 +172,30 @@ class Parser {
     node.data.count = children_[depth_];
   }
 
-  bool literal(std::string_view word, Kind kind, bool value) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
-        std::memcmp(p_, word.data(), word.size()) != 0) {
-      return syntax("invalid literal");
+  bool literal(const char*& p, std::string_view word, Kind kind, bool value) {
+    if (static_cast<std::size_t>(end_ - p) < word.size() ||
+        std::memcmp(p, word.data(), word.size()) != 0) {
+      return syntax(p, "invalid literal");
     }
-    p_ += word.size();
+    p += word.size();
     Node& node = slot();
     node.kind = kind;
     node.data.boolean = value;
     return add();
   }
 
-  bool string_value() {
+  bool string_value(const char*& p) {
     if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return string_node();
+    return string_node(p);
   }
 
-  // Reads the string at p_ (on its opening quote) into the text store and pushes its node.
-  bool string_node() {
-    ++p_;
+  // Reads the string at `p` (on its opening quote) into the text store and pushes its node.
+  bool string_node(const char*& p) {
     Node& node = slot();
     char* out = text_end_;
-    const detail::Scanned scanned = detail::scan_string(p_, end_, out);
-    if (scanned.problem) {
-      p_ = scanned.at;
-      return syntax(scanned.problem);
-    }
-    p_ = scanned.at;
+    const detail::Scanned scanned = detail::scan_string(p + 1, end_, out);
+    p = scanned.at;
+    if (scanned.problem) return syntax(p, scanned.problem);
     node.kind = Kind::String;
     node.data.text = {static_cast<std::uint32_t>(text_end_ - tree_->text),
                       static_cast<std::uint32_t>(out - text_end_)};
@@ -206,38 +203,47 @@ class Parser {
     return push();
   }
 
-  bool number() {
-    const detail::Scanned scanned = detail::scan_number(p_, end_, slot());
-    p_ = scanned.at;
-    if (scanned.problem) return syntax(scanned.problem);
+  bool number(const char*& p) {
+    const detail::Scanned scanned = detail::scan_number(p, end_, slot());
+    p = scanned.at;
+    if (scanned.problem) return syntax(p, scanned.problem);
     return add();
   }
 
-  // Compact text has no space between tokens: one comparison tells.
-  void skip_space() {
-    while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
-           (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
-      ++p_;
-    }
+  // Whether the next token, at `p` once past any space, starts with `c`. Compact text has no
+  // space between tokens, so the token is looked at first.
+  bool next_is(const char*& p, char c) const {
+    if (p != end_ && *p == c) return true;
+    p = skip_space(p);
+    return p != end_ && *p == c;
   }
 
-  void skip_byte_order_mark() {
-    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+  const char* skip_space(const char* p) const {
+    while (p != end_ && static_cast<unsigned char>(*p) <= ' ' &&
+           (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
+      ++p;
+    }
+    return p;
+  }
+
+  const char* skip_byte_order_mark(const char* p) const {
+    if (end_ - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) return p + 3;
+    return p;
   }
 
   // "parse error at line 2, column 7: ..."; the column counts bytes from 1, and the end of the
   // text is the column after its last byte.
-  bool syntax(std::string_view what) {
+  bool syntax(const char* at, std::string_view what) {
     std::size_t line = 1;
     const char* line_start = begin_;
-    for (const char* c = begin_; c < p_; ++c) {
+    for (const char* c = begin_; c < at; ++c) {
       if (*c == '\n') {
         ++line;
         line_start = c + 1;
       }
     }
     return refuse(
-        fmt::format("parse error at line {}, column {}: {}", line, p_ - line_start + 1, what));
+        fmt::format("parse error at line {}, column {}: {}", line, at - line_start + 1, what));
   }
 
   bool refuse(std::string message) {
@@ -246,7 +252,6 @@ class Parser {
   }
 
   const char* begin_;
-  const char* p_;
   const char* end_;
   std::unique_ptr<Tree> tree_;
   Node* nodes_;

@@ -280,12 +280,19 @@ Scanned scan_number_in_full(const char* p, const char* end, Node& node) {
     node.data.decimal = mantissa;
     return {p, nullptr};
   }
-  const auto read = std::from_chars(start, p, node.data.number);
+  return read_double(start, p, node);
+}
+
+Scanned read_double(const char* start, const char* end, Node& node) {
+  node.kind = Value::Kind::Float;
+  const auto read = std::from_chars(start, end, node.data.number);
   if (read.ec == std::errc::result_out_of_range) {
-    if (too_large(digits, p)) return {start, "number too large for a double"};
+    const bool negative = *start == '-';
+    if (too_large(negative ? start + 1 : start, end))
+      return {start, "number too large for a double"};
     node.data.number = negative ? -0.0 : 0.0;
   }
-  return {p, nullptr};
+  return {end, nullptr};
 }
 
 }  // namespace util::json::detail

@@ -44,6 +44,8 @@ double short_decimal_value(const Node& node);
 // more than reading them.
 Scanned scan_string_rest(const char* p, const char* end, char*& out);
 Scanned scan_number_in_full(const char* p, const char* end, Node& node);
+// The well-formed number from `start` to `end` as a Float that holds a double.
+Scanned read_double(const char* start, const char* end, Node& node);
 
 inline constexpr std::uint64_t ONES = 0x0101010101010101;
 inline constexpr std::uint64_t HIGHS = 0x8080808080808080;
@@ -69,65 +71,21 @@ inline std::uint64_t load_word(const char* p) {
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// How many of the bytes of `word`, lowest first, are digits before the first that is not: 0 to 8.
-inline int leading_digits(std::uint64_t word) {
-  // A digit is 0x30 to 0x39: high half 3, and still 3 once 6 is added. An addition carries into
-  // the byte above only from a byte of 0xFA or more, which is not a digit, so the lowest flag
-  // is exact.
-  constexpr std::uint64_t HIGH_HALVES = ONES * 0xF0;
-  const std::uint64_t not_digit =
-      ((word & HIGH_HALVES) ^ (ONES * '0')) | (((word + ONES * 6) & HIGH_HALVES) ^ (ONES * '0'));
-  return std::countr_zero(not_digit) / 8;
-}
-
-// The value of the first `count` (1 to 8) bytes of `word`, all digits, the first the most
-// significant: the digits are moved to the top, under zeros, and combined in pairs, fours and
-// then all eight.
-inline std::uint64_t digits_value(std::uint64_t word, int count) {
-  std::uint64_t value = (word - ONES * '0') << (8 * (8 - count));
-  value = value * 10 + (value >> 8);
-  constexpr std::uint64_t PAIRS = 0x000000FF000000FF;
-  return ((value & PAIRS) * (100 + (std::uint64_t{1000000} << 32)) +
-          ((value >> 16) & PAIRS) * (1 + (std::uint64_t{10000} << 32))) >>
-         32;
-}
-
 // Reads the digits at `p` onto `value` (which wraps when they are too many: callers count
 // them) and moves `p` past them.
 inline void read_digits(const char*& p, const char* end, std::uint64_t& value) {
-  static constexpr std::uint64_t POWERS[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  while (end - p >= 8) {
-    const std::uint64_t word = load_word(p);
-    const int count = leading_digits(word);
-    if (count == 8) {
-      value = value * 100000000 + digits_value(word, 8);
-      p += 8;
-      continue;
-    }
-    if (count > 0) value = value * POWERS[count] + digits_value(word, count);
-    p += count;
-    return;
-  }
   for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
 }
 
 inline Scanned scan_string(const char* p, const char* end, char*& out) {
-  // Eight bytes a step up to the first that needs care: in most strings, the closing quote.
-  // The whole word is copied even when only its start is text: those eight bytes were read.
-  while (end - p >= 8) {
-    const std::uint64_t word = load_word(p);
-    std::memcpy(out, p, 8);
-    const std::uint64_t care = needs_care(word);
-    if (care == 0) {
-      out += 8;
-      p += 8;
-      continue;
-    }
-    const int plain = std::countr_zero(care) / 8;
-    out += plain;
-    p += plain;
-    if (*p == '"') return {p + 1, nullptr};
-    break;
+  // A name or a short value ends within a few bytes. Taken a byte at a time, with a test per
+  // byte that the processor predicts, the cursor does not wait on a computation over a word,
+  // and the parser runs ahead; longer text goes on eight bytes a step.
+  for (const char* stop = end - p > 16 ? p + 16 : end; p != stop; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte == '"') return {p + 1, nullptr};
+    if (byte == '\\' || byte < 0x20 || byte >= 0x80) break;
+    *out++ = static_cast<char>(byte);
   }
   return scan_string_rest(p, end, out);
 }
@@ -158,9 +116,12 @@ inline Scanned scan_number(const char* p, const char* end, Node& node) {
   const char* fraction = ++p;
   read_digits(p, end, mantissa);
   const auto fraction_digits = p - fraction;
-  if (fraction_digits == 0 || integer_digits + fraction_digits > 19 ||
-      mantissa > (std::uint64_t{1} << 53) || (p != end && (*p == 'e' || *p == 'E'))) {
+  if (fraction_digits == 0 || (p != end && (*p == 'e' || *p == 'E'))) {
     return scan_number_in_full(start, end, node);
+  }
+  // More digits than a short decimal holds, like many prices stored as doubles.
+  if (integer_digits + fraction_digits > 19 || mantissa > (std::uint64_t{1} << 53)) {
+    return read_double(start, p, node);
   }
   node.kind = Value::Kind::Float;
   node.short_decimal = true;
