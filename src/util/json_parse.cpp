@@ -29,11 +29,15 @@ class Parser {
         end_(text.data() + text.size()),
         tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))),
         nodes_(tree_->nodes),
+        capacity_(tree_->node_capacity),
+        text_(tree_->text),
         text_end_(tree_->text) {}
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   // After a failure the storage serves the next parse.
-  ~Parser() { detail::give_back(std::move(tree_)); }
+  ~Parser() {
+    if (tree_) detail::give_back(std::move(tree_));
+  }
 
   Result<Document> run() {
     if (!document()) return fail(std::move(error_));
@@ -45,11 +49,13 @@ class Parser {
   // Storage for the most values the document can hold: no more than its bytes, nor than the
   // limit and the one node past it that a value over the limit is read into before it is refused.
   void grow() {
-    const std::size_t text_used = static_cast<std::size_t>(text_end_ - tree_->text);
+    const std::size_t text_used = static_cast<std::size_t>(text_end_ - text_);
     tree_->node_count = count_;
     tree_->grow(std::min(tree_->text_size, MAX_VALUES + 1), text_used);
     nodes_ = tree_->nodes;
-    text_end_ = tree_->text + text_used;
+    capacity_ = tree_->node_capacity;
+    text_ = tree_->text;
+    text_end_ = text_ + text_used;
   }
 
   // The grammar as a loop over an explicit stack of open containers, so that the depth limit,
@@ -134,7 +140,7 @@ class Parser {
   // document when `add` or `push` counts it. (A value has a byte of its own, so a document
   // always has room for one more node than it has read values.)
   Node& slot() {
-    if (count_ == tree_->node_capacity) grow();
+    if (count_ == capacity_) grow();
     Node& node = nodes_[count_];
     node = Node{};
     return node;
@@ -197,7 +203,7 @@ class Parser {
     p = scanned.at;
     if (scanned.problem) return syntax(p, scanned.problem);
     node.kind = Kind::String;
-    node.data.text = {static_cast<std::uint32_t>(text_end_ - tree_->text),
+    node.data.text = {static_cast<std::uint32_t>(text_end_ - text_),
                       static_cast<std::uint32_t>(out - text_end_)};
     text_end_ = out;
     return push();
@@ -254,8 +260,11 @@ class Parser {
   const char* begin_;
   const char* end_;
   std::unique_ptr<Tree> tree_;
+  // The tree's storage, copied out of it: the hot loop reads these for every value.
   Node* nodes_;
+  std::size_t capacity_;
   std::uint32_t count_ = 0;
+  char* text_;
   char* text_end_;
   // The containers not closed yet, innermost last: their node, kind and children so far.
   std::array<std::uint32_t, MAX_DEPTH> open_;

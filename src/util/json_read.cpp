@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 #include "util/json_scan.hpp"
 #include "util/json_tree.hpp"
 
@@ -15,7 +13,9 @@ using detail::Tree;
 Document::Document(std::unique_ptr<Tree> tree) : tree_(std::move(tree)) {}
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
-Document::~Document() { detail::give_back(std::move(tree_)); }
+Document::~Document() {
+  if (tree_) detail::give_back(std::move(tree_));
+}
 
 Value Document::root() const { return Value(tree_.get(), 0); }
 
@@ -69,13 +69,17 @@ std::string_view Value::text() const { return tree_->text_of(node_of(tree_, inde
 std::size_t Value::size() const { return node_of(tree_, index_).data.count; }
 
 std::optional<Value> Value::find(std::string_view key) const {
-  // Walks the nodes directly: names are short and mostly differ in length or first byte, which
-  // are checked inline before a call to compare the rest.
+  // Walks the nodes directly: names are short and mostly differ in length or first byte, so
+  // they are compared in line, without a call.
   const Node* nodes = tree_->nodes;
   const auto matches = [&](std::uint32_t name) {
     const auto& text = nodes[name].data.text;
-    return text.length == key.size() && (key.empty() || tree_->text[text.offset] == key[0]) &&
-           std::memcmp(tree_->text + text.offset, key.data(), key.size()) == 0;
+    if (text.length != key.size()) return false;
+    const char* name_text = tree_->text + text.offset;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (name_text[i] != key[i]) return false;
+    }
+    return true;
   };
   const Node& object = nodes[index_];
   // When a name repeats, the last one wins. In an object of scalars, the common small reply,

@@ -159,10 +159,6 @@ Scanned scan_string_rest(const char* p, const char* end, char*& out) {
 
 namespace {
 
-constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // A decimal exponent saturated far beyond any double's range.
 long long read_exponent(const char* p, const char* end) {
   bool negative = false;
@@ -198,13 +194,6 @@ bool too_large(const char* digits, const char* end) {
 }
 
 }  // namespace
-
-double short_decimal_value(const Node& node) {
-  const double digits = static_cast<double>(node.data.decimal);
-  const double value =
-      node.scale < 0 ? digits / POWERS_OF_TEN[-node.scale] : digits * POWERS_OF_TEN[node.scale];
-  return node.negative ? -value : value;
-}
 
 Scanned scan_number_in_full(const char* p, const char* end, Node& node) {
   const char* start = p;
