@@ -82,7 +82,12 @@ inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Reads the digits at `p` onto `value` (which wraps when they are too many: callers count
 // them) and moves `p` past them.
 inline void read_digits(const char*& p, const char* end, std::uint64_t& value) {
-  for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+  for (; p != end; ++p) {
+    // One unsigned comparison tests the byte, and what it compared is the digit's value.
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
 }
 
 inline Scanned scan_string(const char* p, const char* end, char*& out) {
@@ -92,7 +97,8 @@ inline Scanned scan_string(const char* p, const char* end, char*& out) {
   for (const char* stop = end - p > 16 ? p + 16 : end; p != stop; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte == '"') return {p + 1, nullptr};
-    if (byte == '\\' || byte < 0x20 || byte >= 0x80) break;
+    // Anything but ASCII from space to DEL, or a backslash, needs the complete reader.
+    if (byte - unsigned{0x20} >= 0x60 || byte == '\\') break;
     *out++ = static_cast<char>(byte);
   }
   return scan_string_rest(p, end, out);
