@@ -27,11 +27,7 @@ class Parser {
   explicit Parser(std::string_view text)
       : begin_(text.data()),
         end_(text.data() + text.size()),
-        tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))),
-        nodes_(tree_->nodes),
-        capacity_(tree_->node_capacity),
-        text_(tree_->text),
-        text_end_(tree_->text) {}
+        tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))) {}
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   // After a failure the storage serves the next parse.
@@ -40,29 +36,41 @@ class Parser {
   }
 
   Result<Document> run() {
-    if (!document()) return fail(std::move(error_));
-    tree_->node_count = count_;
+    Output out{tree_->nodes, tree_->node_capacity, 0, tree_->text, tree_->text};
+    if (!document(out)) return fail(std::move(error_));
+    tree_->node_count = out.count;
     return Document(std::move(tree_));
   }
 
  private:
+  // Where the values go: the tree's storage and how much of it is filled. The parser keeps it
+  // in a local, not in members, as it does the cursor: text written through a `char*` may, for
+  // all the compiler knows, overwrite any member, which would then be reloaded after every
+  // string.
+  struct Output {
+    Node* nodes;
+    std::size_t capacity;
+    std::uint32_t count;
+    char* text;
+    char* text_end;
+  };
+
   // Storage for the most values the document can hold: no more than its bytes, nor than the
   // limit and the one node past it that a value over the limit is read into before it is refused.
-  void grow() {
-    const std::size_t text_used = static_cast<std::size_t>(text_end_ - text_);
-    tree_->node_count = count_;
+  // Takes and returns the output by value, so that it stays out of memory in the parser's loop.
+  Output grown(Output out) {
+    const std::size_t text_used = static_cast<std::size_t>(out.text_end - out.text);
+    tree_->node_count = out.count;
     tree_->grow(std::min(tree_->text_size, MAX_VALUES + 1), text_used);
-    nodes_ = tree_->nodes;
-    capacity_ = tree_->node_capacity;
-    text_ = tree_->text;
-    text_end_ = text_ + text_used;
+    return Output{tree_->nodes, tree_->node_capacity, out.count, tree_->text,
+                  tree_->text + text_used};
   }
 
   // The grammar as a loop over an explicit stack of open containers, so that the depth limit,
   // not the machine stack, bounds nesting. The cursor is a local, passed to the steps by
-  // reference: as a member it would be reloaded after every string, since the text written
-  // through a `char*` may, for all the compiler knows, overwrite any member.
-  bool document() {
+  // reference, like the output (see Output).
+  bool document(Output& result) {
+    Output out = result;
     const char* p = skip_byte_order_mark(begin_);
   value:
     if (p == end_) return syntax(p, "unexpected end of input; expected a value");
@@ -74,43 +82,44 @@ class Parser {
         p = skip_space(p);
         goto value;
       case '{':
-        if (!open(Kind::Object)) return false;
+        if (!open(out, Kind::Object)) return false;
         ++p;
         if (next_is(p, '}')) {
           ++p;
-          close();
+          close(out);
           goto after_value;
         }
         goto member_name;
       case '[':
-        if (!open(Kind::Array)) return false;
+        if (!open(out, Kind::Array)) return false;
         ++p;
         if (next_is(p, ']')) {
           ++p;
-          close();
+          close(out);
           goto after_value;
         }
         goto value;
       case '"':
-        if (!string_value(p)) return false;
+        if (!string_value(p, out)) return false;
         break;
       case 't':
-        if (!literal(p, "true", Kind::Boolean, true)) return false;
+        if (!literal(p, out, "true", Kind::Boolean, true)) return false;
         break;
       case 'f':
-        if (!literal(p, "false", Kind::Boolean, false)) return false;
+        if (!literal(p, out, "false", Kind::Boolean, false)) return false;
         break;
       case 'n':
-        if (!literal(p, "null", Kind::Null, false)) return false;
+        if (!literal(p, out, "null", Kind::Null, false)) return false;
         break;
       default:
-        if (!number(p)) return false;
+        if (!number(p, out)) return false;
         break;
     }
   after_value:
     if (depth_ == 0) {
       p = skip_space(p);
       if (p != end_) return syntax(p, "unexpected character; expected end of input");
+      result = out;
       return true;
     }
     if (next_is(p, ',')) {
@@ -121,7 +130,7 @@ class Parser {
     if (p == end_) return syntax(p, "unexpected end of input; expected ',' or a closing bracket");
     if (*p == (open_kind_[depth_ - 1] == Kind::Array ? ']' : '}')) {
       ++p;
-      close();
+      close(out);
       goto after_value;
     }
     return syntax(
@@ -129,7 +138,7 @@ class Parser {
   member_name:
     if (!next_is(p, '"')) return syntax(p, "expected a member name");
     ++children_[depth_ - 1];
-    if (!string_node(p)) return false;
+    if (!string_node(p, out)) return false;
     if (!next_is(p, ':')) return syntax(p, "expected ':'");
     ++p;
     goto value;
@@ -139,81 +148,81 @@ class Parser {
   // apart and then copied in costs more than reading a short value. It becomes part of the
   // document when `add` or `push` counts it. (A value has a byte of its own, so a document
   // always has room for one more node than it has read values.)
-  Node& slot() {
-    if (count_ == capacity_) grow();
-    Node& node = nodes_[count_];
+  Node& slot(Output& out) {
+    if (out.count == out.capacity) out = grown(out);
+    Node& node = out.nodes[out.count];
     node = Node{};
     return node;
   }
 
   // A value in an array counts as an element; in an object, its name was counted already.
-  bool add() {
+  bool add(Output& out) {
     if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return push();
+    return push(out);
   }
 
   // Counts the node in `slot`.
-  bool push() {
-    if (count_ >= MAX_VALUES) return refuse(fmt::format("more than {} values", MAX_VALUES));
-    nodes_[count_].next = count_ + 1;
-    ++count_;
+  bool push(Output& out) {
+    if (out.count >= MAX_VALUES) return refuse(fmt::format("more than {} values", MAX_VALUES));
+    out.nodes[out.count].next = out.count + 1;
+    ++out.count;
     return true;
   }
 
-  bool open(Kind kind) {
+  bool open(Output& out, Kind kind) {
     if (depth_ >= MAX_DEPTH) return refuse(fmt::format("nested deeper than {} levels", MAX_DEPTH));
-    slot().kind = kind;
-    if (!add()) return false;
-    open_[depth_] = count_ - 1;
+    slot(out).kind = kind;
+    if (!add(out)) return false;
+    open_[depth_] = out.count - 1;
     open_kind_[depth_] = kind;
     children_[depth_] = 0;
     ++depth_;
     return true;
   }
 
-  void close() {
+  void close(Output& out) {
     --depth_;
-    Node& node = nodes_[open_[depth_]];
-    node.next = count_;
+    Node& node = out.nodes[open_[depth_]];
+    node.next = out.count;
     node.data.count = children_[depth_];
   }
 
-  bool literal(const char*& p, std::string_view word, Kind kind, bool value) {
+  bool literal(const char*& p, Output& out, std::string_view word, Kind kind, bool value) {
     if (static_cast<std::size_t>(end_ - p) < word.size() ||
         std::memcmp(p, word.data(), word.size()) != 0) {
       return syntax(p, "invalid literal");
     }
     p += word.size();
-    Node& node = slot();
+    Node& node = slot(out);
     node.kind = kind;
     node.data.boolean = value;
-    return add();
+    return add(out);
   }
 
-  bool string_value(const char*& p) {
+  bool string_value(const char*& p, Output& out) {
     if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return string_node(p);
+    return string_node(p, out);
   }
 
   // Reads the string at `p` (on its opening quote) into the text store and pushes its node.
-  bool string_node(const char*& p) {
-    Node& node = slot();
-    char* out = text_end_;
-    const detail::Scanned scanned = detail::scan_string(p + 1, end_, out);
+  bool string_node(const char*& p, Output& out) {
+    Node& node = slot(out);
+    char* written = out.text_end;
+    const detail::Scanned scanned = detail::scan_string(p + 1, end_, written);
     p = scanned.at;
     if (scanned.problem) return syntax(p, scanned.problem);
     node.kind = Kind::String;
-    node.data.text = {static_cast<std::uint32_t>(text_end_ - text_),
-                      static_cast<std::uint32_t>(out - text_end_)};
-    text_end_ = out;
-    return push();
+    node.data.text = {static_cast<std::uint32_t>(out.text_end - out.text),
+                      static_cast<std::uint32_t>(written - out.text_end)};
+    out.text_end = written;
+    return push(out);
   }
 
-  bool number(const char*& p) {
-    const detail::Scanned scanned = detail::scan_number(p, end_, slot());
+  bool number(const char*& p, Output& out) {
+    const detail::Scanned scanned = detail::scan_number(p, end_, slot(out));
     p = scanned.at;
     if (scanned.problem) return syntax(p, scanned.problem);
-    return add();
+    return add(out);
   }
 
   // Whether the next token, at `p` once past any space, starts with `c`. Compact text has no
@@ -260,12 +269,6 @@ class Parser {
   const char* begin_;
   const char* end_;
   std::unique_ptr<Tree> tree_;
-  // The tree's storage, copied out of it: the hot loop reads these for every value.
-  Node* nodes_;
-  std::size_t capacity_;
-  std::uint32_t count_ = 0;
-  char* text_;
-  char* text_end_;
   // The containers not closed yet, innermost last: their node, kind and children so far.
   std::array<std::uint32_t, MAX_DEPTH> open_;
   std::array<Kind, MAX_DEPTH> open_kind_;

@@ -9,6 +9,20 @@ namespace util::json::detail {
 
 namespace {
 
+constexpr std::uint64_t ONES = 0x0101010101010101;
+constexpr std::uint64_t HIGHS = 0x8080808080808080;
+
+// Nonzero when some byte of `word` is zero. Exact as a yes/no answer; which bytes are flagged
+// is not, and does not matter here.
+constexpr std::uint64_t any_zero_byte(std::uint64_t word) { return (word - ONES) & ~word & HIGHS; }
+
+// Nonzero when some byte of the eight needs more than a copy: a quote, a backslash, a control
+// character or the start or middle of a multi-byte sequence. Plain text goes eight bytes a step.
+constexpr std::uint64_t needs_care(std::uint64_t word) {
+  return any_zero_byte(word ^ (ONES * '"')) | any_zero_byte(word ^ (ONES * '\\')) |
+         ((word - ONES * 0x20) & ~word & HIGHS) | (word & HIGHS);
+}
+
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -2,9 +2,7 @@
 // The two lexical pieces of the JSON parser that carry most of its work: strings and numbers.
 // Internal to util/json_parse.cpp; kept apart so that each can be read (and tested) on its own.
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "util/json_tree.hpp"
 
@@ -18,10 +16,9 @@ struct Scanned {
 };
 
 // Reads a string's content from `p` (just past its opening quote) up to and past its closing
-// quote, writing the unescaped text at `out` and advancing it. Its writes (the text, and
-// scratch bytes after it) never run ahead of what it has read, so a store as large as the
-// document holds all its strings. Refuses raw control characters, malformed UTF-8, unknown escapes
-// and unpaired surrogate escapes.
+// quote, writing the unescaped text at `out` and advancing it. Writes no more bytes than it
+// reads. Refuses raw control characters, malformed UTF-8, unknown escapes and unpaired
+// surrogate escapes.
 inline Scanned scan_string(const char* p, const char* end, char*& out);
 
 // Reads the number at `p` into `node`. Integers in the signed 64-bit range are Integer, larger
@@ -54,28 +51,6 @@ Scanned scan_string_rest(const char* p, const char* end, char*& out);
 Scanned scan_number_in_full(const char* p, const char* end, Node& node);
 // The well-formed number from `start` to `end` as a Float that holds a double.
 Scanned read_double(const char* start, const char* end, Node& node);
-
-inline constexpr std::uint64_t ONES = 0x0101010101010101;
-inline constexpr std::uint64_t HIGHS = 0x8080808080808080;
-
-// Bit 7 of each byte of `word` that is zero. Only the lowest flag is sure to be exact: a borrow
-// can flag a byte above a zero byte, never one below it.
-constexpr std::uint64_t any_zero_byte(std::uint64_t word) { return (word - ONES) & ~word & HIGHS; }
-
-// Flags the bytes that need more than a copy: a quote, a backslash, a control character or the
-// start or middle of a multi-byte sequence. As with any_zero_byte, the lowest flag is exact.
-constexpr std::uint64_t needs_care(std::uint64_t word) {
-  return any_zero_byte(word ^ (ONES * '"')) | any_zero_byte(word ^ (ONES * '\\')) |
-         ((word - ONES * 0x20) & ~word & HIGHS) | (word & HIGHS);
-}
-
-// Eight bytes of text as a word whose lowest byte is the first.
-inline std::uint64_t load_word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
-  return word;
-}
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
