@@ -68,7 +68,8 @@ class Parser {
 
   // The grammar as a loop over an explicit stack of open containers, so that the depth limit,
   // not the machine stack, bounds nesting. The cursor is a local, passed to the steps by
-  // reference, like the output (see Output).
+  // reference, like the output (see Output). An array counts an element where its grammar
+  // expects one, an object a member at its name.
   bool document(Output& result) {
     Output out = result;
     const char* p = skip_byte_order_mark(begin_);
@@ -98,9 +99,10 @@ class Parser {
           close(out);
           goto after_value;
         }
+        ++children_[depth_ - 1];
         goto value;
       case '"':
-        if (!string_value(p, out)) return false;
+        if (!string_node(p, out)) return false;
         break;
       case 't':
         if (!literal(p, out, "true", Kind::Boolean, true)) return false;
@@ -124,7 +126,10 @@ class Parser {
     }
     if (next_is(p, ',')) {
       ++p;
-      if (open_kind_[depth_ - 1] == Kind::Array) goto value;
+      if (open_kind_[depth_ - 1] == Kind::Array) {
+        ++children_[depth_ - 1];
+        goto value;
+      }
       goto member_name;
     }
     if (p == end_) return syntax(p, "unexpected end of input; expected ',' or a closing bracket");
@@ -146,19 +151,13 @@ class Parser {
 
   // The node of the value about to be read, which the readers fill in place: a node built
   // apart and then copied in costs more than reading a short value. It becomes part of the
-  // document when `add` or `push` counts it. (A value has a byte of its own, so a document
+  // document when `push` counts it. (A value has a byte of its own, so a document
   // always has room for one more node than it has read values.)
   Node& slot(Output& out) {
     if (out.count == out.capacity) out = grown(out);
     Node& node = out.nodes[out.count];
     node = Node{};
     return node;
-  }
-
-  // A value in an array counts as an element; in an object, its name was counted already.
-  bool add(Output& out) {
-    if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return push(out);
   }
 
   // Counts the node in `slot`.
@@ -172,7 +171,7 @@ class Parser {
   bool open(Output& out, Kind kind) {
     if (depth_ >= MAX_DEPTH) return refuse(fmt::format("nested deeper than {} levels", MAX_DEPTH));
     slot(out).kind = kind;
-    if (!add(out)) return false;
+    if (!push(out)) return false;
     open_[depth_] = out.count - 1;
     open_kind_[depth_] = kind;
     children_[depth_] = 0;
@@ -196,12 +195,7 @@ class Parser {
     Node& node = slot(out);
     node.kind = kind;
     node.data.boolean = value;
-    return add(out);
-  }
-
-  bool string_value(const char*& p, Output& out) {
-    if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return string_node(p, out);
+    return push(out);
   }
 
   // Reads the string at `p` (on its opening quote) into the text store and pushes its node.
@@ -222,7 +216,7 @@ class Parser {
     const detail::Scanned scanned = detail::scan_number(p, end_, slot(out));
     p = scanned.at;
     if (scanned.problem) return syntax(p, scanned.problem);
-    return add(out);
+    return push(out);
   }
 
   // Whether the next token, at `p` once past any space, starts with `c`. Compact text has no
