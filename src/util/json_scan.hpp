@@ -81,7 +81,8 @@ inline Scanned scan_string(const char* p, const char* end, char*& out) {
 
 inline Scanned scan_number(const char* p, const char* end, Node& node) {
   // Takes an integer of up to 18 digits and a decimal of up to 19 digits that fits a
-  // `short_decimal`; anything else (an exponent, longer digits, an error) is read again in full.
+  // `short_decimal`; a longer decimal goes straight to the conversion to a double, and anything
+  // else (an exponent, a longer integer, an error) is read again in full.
   const char* start = p;
   const bool negative = *p == '-';
   if (negative) ++p;
