@@ -1,7 +1,10 @@
 // The JSON reader every service reply goes through: it accepts only JSON, and the tree it builds
 // agrees with itself (sizes, member lookup), whatever the input.
 
+#include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "check.hpp"
 #include "util/json_read.hpp"
@@ -9,6 +12,30 @@
 namespace {
 
 using util::json::Value;
+
+// Whether `a` and `b` can be the same value of the document: a string's text is stored once,
+// so two strings are the same only if their text is; for the rest, their kind and content.
+bool same(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Value::Kind::String:
+      return a.text().data() == b.text().data();
+    case Value::Kind::Integer:
+    case Value::Kind::Unsigned:
+    case Value::Kind::Float: {
+      const double x = a.number(), y = b.number();
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case Value::Kind::Array:
+    case Value::Kind::Object:
+      return a.size() == b.size();
+    case Value::Kind::Boolean:
+      return a.boolean() == b.boolean();
+    case Value::Kind::Null:
+      return true;
+  }
+  return false;
+}
 
 void walk(const Value& value) {
   switch (value.kind()) {
@@ -23,14 +50,18 @@ void walk(const Value& value) {
     }
     case Value::Kind::Object: {
       std::size_t count = 0;
+      std::map<std::string_view, Value> last;
       for (const auto& [name, member] : value.members()) {
-        // The last member of a name wins, so a lookup may find a later twin, never nothing.
-        const auto found = value.find(name);
-        FUZZ_CHECK(found.has_value());
+        last.insert_or_assign(name, member);
         walk(member);
         ++count;
       }
       FUZZ_CHECK(count == value.size());
+      // The last member of a name wins.
+      for (const auto& [name, member] : last) {
+        const auto found = value.find(name);
+        FUZZ_CHECK(found.has_value() && same(*found, member));
+      }
       break;
     }
     case Value::Kind::String:

@@ -26,200 +26,233 @@ class Parser {
  public:
   explicit Parser(std::string_view text)
       : begin_(text.data()),
-        p_(text.data()),
         end_(text.data() + text.size()),
-        tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))),
-        nodes_(tree_->nodes),
-        text_end_(tree_->text) {}
+        tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))) {}
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   // After a failure the storage serves the next parse.
-  ~Parser() { detail::give_back(std::move(tree_)); }
+  ~Parser() {
+    if (tree_) detail::give_back(std::move(tree_));
+  }
 
   Result<Document> run() {
-    if (!document()) return fail(std::move(error_));
-    tree_->node_count = count_;
+    Output out{tree_->nodes, tree_->node_capacity, 0, tree_->text, tree_->text};
+    if (!document(out)) return fail(std::move(error_));
+    tree_->node_count = out.count;
     return Document(std::move(tree_));
   }
 
  private:
-  // Storage for the most values the document can hold (no more than its bytes or the limit).
-  void grow() {
-    const std::size_t text_used = static_cast<std::size_t>(text_end_ - tree_->text);
-    tree_->node_count = count_;
-    tree_->grow(std::min(tree_->text_size, MAX_VALUES), text_used);
-    nodes_ = tree_->nodes;
-    text_end_ = tree_->text + text_used;
+  // Where the values go: the tree's storage and how much of it is filled. The parser keeps it
+  // in a local, not in members, as it does the cursor: text written through a `char*` may, for
+  // all the compiler knows, overwrite any member, which would then be reloaded after every
+  // string.
+  struct Output {
+    Node* nodes;
+    std::size_t capacity;
+    std::uint32_t count;
+    char* text;
+    char* text_end;
+  };
+
+  // Storage for the most values the document can hold: no more than its bytes, nor than the
+  // limit and the one node past it that a value over the limit is read into before it is refused.
+  // Takes and returns the output by value, so that it stays out of memory in the parser's loop.
+  Output grown(Output out) {
+    const std::size_t text_used = static_cast<std::size_t>(out.text_end - out.text);
+    tree_->node_count = out.count;
+    tree_->grow(std::min(tree_->text_size, MAX_VALUES + 1), text_used);
+    return Output{tree_->nodes, tree_->node_capacity, out.count, tree_->text,
+                  tree_->text + text_used};
   }
 
   // The grammar as a loop over an explicit stack of open containers, so that the depth limit,
-  // not the machine stack, bounds nesting.
-  bool document() {
-    skip_byte_order_mark();
-    skip_space();
+  // not the machine stack, bounds nesting. The cursor is a local, passed to the steps by
+  // reference, like the output (see Output). An array counts an element where its grammar
+  // expects one, an object a member at its name.
+  bool document(Output& result) {
+    Output out = result;
+    const char* p = skip_byte_order_mark(begin_);
   value:
-    if (p_ == end_) return syntax("unexpected end of input; expected a value");
-    switch (*p_) {
+    if (p == end_) return syntax(p, "unexpected end of input; expected a value");
+    switch (*p) {
+      case ' ':
+      case '\n':
+      case '\r':
+      case '\t':
+        p = skip_space(p);
+        goto value;
       case '{':
-        if (!open(Kind::Object)) return false;
-        skip_space();
-        if (p_ != end_ && *p_ == '}') {
-          ++p_;
-          close();
+        if (!open(out, Kind::Object)) return false;
+        ++p;
+        if (next_is(p, '}')) {
+          ++p;
+          close(out);
           goto after_value;
         }
         goto member_name;
       case '[':
-        if (!open(Kind::Array)) return false;
-        skip_space();
-        if (p_ != end_ && *p_ == ']') {
-          ++p_;
-          close();
+        if (!open(out, Kind::Array)) return false;
+        ++p;
+        if (next_is(p, ']')) {
+          ++p;
+          close(out);
           goto after_value;
         }
+        ++children_[depth_ - 1];
         goto value;
       case '"':
-        if (!string_value()) return false;
+        if (!string_node(p, out)) return false;
         break;
       case 't':
-        if (!literal("true", Kind::Boolean, true)) return false;
+        if (!literal(p, out, "true", Kind::Boolean, true)) return false;
         break;
       case 'f':
-        if (!literal("false", Kind::Boolean, false)) return false;
+        if (!literal(p, out, "false", Kind::Boolean, false)) return false;
         break;
       case 'n':
-        if (!literal("null", Kind::Null, false)) return false;
+        if (!literal(p, out, "null", Kind::Null, false)) return false;
         break;
       default:
-        if (!number()) return false;
+        if (!number(p, out)) return false;
         break;
     }
   after_value:
     if (depth_ == 0) {
-      skip_space();
-      if (p_ != end_) return syntax("unexpected character; expected end of input");
+      p = skip_space(p);
+      if (p != end_) return syntax(p, "unexpected character; expected end of input");
+      result = out;
       return true;
     }
-    skip_space();
-    if (p_ == end_) return syntax("unexpected end of input; expected ',' or a closing bracket");
-    if (*p_ == ',') {
-      ++p_;
-      skip_space();
-      if (open_kind_[depth_ - 1] == Kind::Array) goto value;
+    if (next_is(p, ',')) {
+      ++p;
+      if (open_kind_[depth_ - 1] == Kind::Array) {
+        ++children_[depth_ - 1];
+        goto value;
+      }
       goto member_name;
     }
-    if (*p_ == (open_kind_[depth_ - 1] == Kind::Array ? ']' : '}')) {
-      ++p_;
-      close();
+    if (p == end_) return syntax(p, "unexpected end of input; expected ',' or a closing bracket");
+    if (*p == (open_kind_[depth_ - 1] == Kind::Array ? ']' : '}')) {
+      ++p;
+      close(out);
       goto after_value;
     }
-    return syntax(open_kind_[depth_ - 1] == Kind::Array ? "expected ',' or ']'"
-                                                        : "expected ',' or '}'");
+    return syntax(
+        p, open_kind_[depth_ - 1] == Kind::Array ? "expected ',' or ']'" : "expected ',' or '}'");
   member_name:
-    if (p_ == end_ || *p_ != '"') return syntax("expected a member name");
+    if (!next_is(p, '"')) return syntax(p, "expected a member name");
     ++children_[depth_ - 1];
-    if (!string_node()) return false;
-    skip_space();
-    if (p_ == end_ || *p_ != ':') return syntax("expected ':'");
-    ++p_;
-    skip_space();
+    if (!string_node(p, out)) return false;
+    if (!next_is(p, ':')) return syntax(p, "expected ':'");
+    ++p;
     goto value;
   }
 
-  // A value in an array counts as an element; in an object, its name was counted already.
-  bool add(const Node& node) {
-    if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return push(node);
+  // The node of the value about to be read, which the readers fill in place: a node built
+  // apart and then copied in costs more than reading a short value. It becomes part of the
+  // document when `push` counts it. (A value has a byte of its own, so a document
+  // always has room for one more node than it has read values.)
+  Node& slot(Output& out) {
+    if (out.count == out.capacity) out = grown(out);
+    Node& node = out.nodes[out.count];
+    node = Node{};
+    return node;
   }
 
-  bool push(Node node) {
-    if (count_ >= MAX_VALUES) return refuse(fmt::format("more than {} values", MAX_VALUES));
-    if (count_ == tree_->node_capacity) grow();
-    node.next = count_ + 1;
-    nodes_[count_++] = node;
+  // Counts the node in `slot`.
+  bool push(Output& out) {
+    if (out.count >= MAX_VALUES) return refuse(fmt::format("more than {} values", MAX_VALUES));
+    out.nodes[out.count].next = out.count + 1;
+    ++out.count;
     return true;
   }
 
-  bool open(Kind kind) {
+  bool open(Output& out, Kind kind) {
     if (depth_ >= MAX_DEPTH) return refuse(fmt::format("nested deeper than {} levels", MAX_DEPTH));
-    if (!add(Node{.kind = kind})) return false;
-    open_[depth_] = count_ - 1;
+    slot(out).kind = kind;
+    if (!push(out)) return false;
+    open_[depth_] = out.count - 1;
     open_kind_[depth_] = kind;
     children_[depth_] = 0;
     ++depth_;
-    ++p_;
     return true;
   }
 
-  void close() {
+  void close(Output& out) {
     --depth_;
-    Node& node = nodes_[open_[depth_]];
-    node.next = count_;
+    Node& node = out.nodes[open_[depth_]];
+    node.next = out.count;
     node.data.count = children_[depth_];
   }
 
-  bool literal(std::string_view word, Kind kind, bool value) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
-        std::memcmp(p_, word.data(), word.size()) != 0) {
-      return syntax("invalid literal");
+  bool literal(const char*& p, Output& out, std::string_view word, Kind kind, bool value) {
+    if (static_cast<std::size_t>(end_ - p) < word.size() ||
+        std::memcmp(p, word.data(), word.size()) != 0) {
+      return syntax(p, "invalid literal");
     }
-    p_ += word.size();
-    Node node{.kind = kind};
+    p += word.size();
+    Node& node = slot(out);
+    node.kind = kind;
     node.data.boolean = value;
-    return add(node);
+    return push(out);
   }
 
-  bool string_value() {
-    if (depth_ != 0 && open_kind_[depth_ - 1] == Kind::Array) ++children_[depth_ - 1];
-    return string_node();
+  // Reads the string at `p` (on its opening quote) into the text store and pushes its node.
+  bool string_node(const char*& p, Output& out) {
+    Node& node = slot(out);
+    char* written = out.text_end;
+    const detail::Scanned scanned = detail::scan_string(p + 1, end_, written);
+    p = scanned.at;
+    if (scanned.problem) return syntax(p, scanned.problem);
+    node.kind = Kind::String;
+    node.data.text = {static_cast<std::uint32_t>(out.text_end - out.text),
+                      static_cast<std::uint32_t>(written - out.text_end)};
+    out.text_end = written;
+    return push(out);
   }
 
-  // Reads the string at p_ (on its opening quote) into the text store and pushes its node.
-  bool string_node() {
-    ++p_;
-    char* out = text_end_;
-    const detail::Scanned scanned = detail::scan_string(p_, end_, out);
-    if (scanned.problem) {
-      p_ = scanned.at;
-      return syntax(scanned.problem);
+  bool number(const char*& p, Output& out) {
+    const detail::Scanned scanned = detail::scan_number(p, end_, slot(out));
+    p = scanned.at;
+    if (scanned.problem) return syntax(p, scanned.problem);
+    return push(out);
+  }
+
+  // Whether the next token, at `p` once past any space, starts with `c`. Compact text has no
+  // space between tokens, so the token is looked at first.
+  bool next_is(const char*& p, char c) const {
+    if (p != end_ && *p == c) return true;
+    p = skip_space(p);
+    return p != end_ && *p == c;
+  }
+
+  const char* skip_space(const char* p) const {
+    while (p != end_ && static_cast<unsigned char>(*p) <= ' ' &&
+           (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
+      ++p;
     }
-    p_ = scanned.at;
-    Node node{.kind = Kind::String};
-    node.data.text = {static_cast<std::uint32_t>(text_end_ - tree_->text),
-                      static_cast<std::uint32_t>(out - text_end_)};
-    text_end_ = out;
-    return push(node);
+    return p;
   }
 
-  bool number() {
-    Node node;
-    const detail::Scanned scanned = detail::scan_number(p_, end_, node);
-    p_ = scanned.at;
-    if (scanned.problem) return syntax(scanned.problem);
-    return add(node);
-  }
-
-  void skip_space() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-  }
-
-  void skip_byte_order_mark() {
-    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+  const char* skip_byte_order_mark(const char* p) const {
+    if (end_ - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) return p + 3;
+    return p;
   }
 
   // "parse error at line 2, column 7: ..."; the column counts bytes from 1, and the end of the
   // text is the column after its last byte.
-  bool syntax(std::string_view what) {
+  bool syntax(const char* at, std::string_view what) {
     std::size_t line = 1;
     const char* line_start = begin_;
-    for (const char* c = begin_; c < p_; ++c) {
+    for (const char* c = begin_; c < at; ++c) {
       if (*c == '\n') {
         ++line;
         line_start = c + 1;
       }
     }
     return refuse(
-        fmt::format("parse error at line {}, column {}: {}", line, p_ - line_start + 1, what));
+        fmt::format("parse error at line {}, column {}: {}", line, at - line_start + 1, what));
   }
 
   bool refuse(std::string message) {
@@ -228,12 +261,8 @@ class Parser {
   }
 
   const char* begin_;
-  const char* p_;
   const char* end_;
   std::unique_ptr<Tree> tree_;
-  Node* nodes_;
-  std::uint32_t count_ = 0;
-  char* text_end_;
   // The containers not closed yet, innermost last: their node, kind and children so far.
   std::array<std::uint32_t, MAX_DEPTH> open_;
   std::array<Kind, MAX_DEPTH> open_kind_;

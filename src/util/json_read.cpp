@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 #include "util/json_scan.hpp"
 #include "util/json_tree.hpp"
 
@@ -15,7 +13,9 @@ using detail::Tree;
 Document::Document(std::unique_ptr<Tree> tree) : tree_(std::move(tree)) {}
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
-Document::~Document() { detail::give_back(std::move(tree_)); }
+Document::~Document() {
+  if (tree_) detail::give_back(std::move(tree_));
+}
 
 Value Document::root() const { return Value(tree_.get(), 0); }
 
@@ -69,17 +69,32 @@ std::string_view Value::text() const { return tree_->text_of(node_of(tree_, inde
 std::size_t Value::size() const { return node_of(tree_, index_).data.count; }
 
 std::optional<Value> Value::find(std::string_view key) const {
-  // Walks the nodes directly: names are short and mostly differ in length or first byte, which
-  // are checked inline before a call to compare the rest.
+  // Walks the nodes directly: names are short and mostly differ in length or first byte, so
+  // they are compared in line, without a call.
   const Node* nodes = tree_->nodes;
-  const std::uint32_t end = nodes[index_].next;
-  std::uint32_t found = 0;
-  for (std::uint32_t name = index_ + 1; name < end; name = nodes[name + 1].next) {
+  const auto matches = [&](std::uint32_t name) {
     const auto& text = nodes[name].data.text;
-    if (text.length == key.size() && (key.empty() || tree_->text[text.offset] == key[0]) &&
-        std::memcmp(tree_->text + text.offset, key.data(), key.size()) == 0) {
-      found = name + 1;
+    if (text.length != key.size()) return false;
+    const char* name_text = tree_->text + text.offset;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (name_text[i] != key[i]) return false;
     }
+    return true;
+  };
+  const Node& object = nodes[index_];
+  // When a name repeats, the last one wins. In an object of scalars, the common small reply,
+  // every name stands two nodes after the one before, so the search can start from the end
+  // and stop at the first match.
+  if (object.next == index_ + 1 + 2 * object.data.count) {
+    for (std::uint32_t left = object.data.count; left > 0; --left) {
+      const std::uint32_t name = index_ + 2 * left - 1;
+      if (matches(name)) return Value(tree_, name + 1);
+    }
+    return std::nullopt;
+  }
+  std::uint32_t found = 0;
+  for (std::uint32_t name = index_ + 1; name < object.next; name = nodes[name + 1].next) {
+    if (matches(name)) found = name + 1;
   }
   if (found == 0) return std::nullopt;
   return Value(tree_, found);

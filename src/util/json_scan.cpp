@@ -23,8 +23,6 @@ constexpr std::uint64_t needs_care(std::uint64_t word) {
          ((word - ONES * 0x20) & ~word & HIGHS) | (word & HIGHS);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -143,7 +141,7 @@ int utf8_length(const char* p, const char* end) {
 
 }  // namespace
 
-Scanned scan_string(const char* p, const char* end, char*& out) {
+Scanned scan_string_rest(const char* p, const char* end, char*& out) {
   for (;;) {
     while (end - p >= 8) {
       std::uint64_t word;
@@ -174,10 +172,6 @@ Scanned scan_string(const char* p, const char* end, char*& out) {
 }
 
 namespace {
-
-constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A decimal exponent saturated far beyond any double's range.
 long long read_exponent(const char* p, const char* end) {
@@ -215,14 +209,7 @@ bool too_large(const char* digits, const char* end) {
 
 }  // namespace
 
-double short_decimal_value(const Node& node) {
-  const double digits = static_cast<double>(node.data.decimal);
-  const double value =
-      node.scale < 0 ? digits / POWERS_OF_TEN[-node.scale] : digits * POWERS_OF_TEN[node.scale];
-  return node.negative ? -value : value;
-}
-
-Scanned scan_number(const char* p, const char* end, Node& node) {
+Scanned scan_number_in_full(const char* p, const char* end, Node& node) {
   const char* start = p;
   const bool negative = *p == '-';
   if (negative) ++p;
@@ -296,12 +283,19 @@ Scanned scan_number(const char* p, const char* end, Node& node) {
     node.data.decimal = mantissa;
     return {p, nullptr};
   }
-  const auto read = std::from_chars(start, p, node.data.number);
+  return read_double(start, p, node);
+}
+
+Scanned read_double(const char* start, const char* end, Node& node) {
+  node.kind = Value::Kind::Float;
+  const auto read = std::from_chars(start, end, node.data.number);
   if (read.ec == std::errc::result_out_of_range) {
-    if (too_large(digits, p)) return {start, "number too large for a double"};
+    const bool negative = *start == '-';
+    if (too_large(negative ? start + 1 : start, end))
+      return {start, "number too large for a double"};
     node.data.number = negative ? -0.0 : 0.0;
   }
-  return {p, nullptr};
+  return {end, nullptr};
 }
 
 }  // namespace util::json::detail

@@ -19,7 +19,7 @@ struct Scanned {
 // quote, writing the unescaped text at `out` and advancing it. Writes no more bytes than it
 // reads. Refuses raw control characters, malformed UTF-8, unknown escapes and unpaired
 // surrogate escapes.
-Scanned scan_string(const char* p, const char* end, char*& out);
+inline Scanned scan_string(const char* p, const char* end, char*& out);
 
 // Reads the number at `p` into `node`. Integers in the signed 64-bit range are Integer, larger
 // positive ones up to 2^64 - 1 Unsigned, and anything else, like any number with a fraction or an
@@ -30,9 +30,95 @@ Scanned scan_string(const char* p, const char* end, char*& out);
 // (`short_decimal`): both are exact doubles, so one multiplication or division rounds it
 // correctly (Clinger's fast path), and that is left to whoever reads the value, since readers
 // skip many numbers of some replies. Most prices are such a decimal.
-Scanned scan_number(const char* p, const char* end, Node& node);
+inline Scanned scan_number(const char* p, const char* end, Node& node);
 
-// The value of a `short_decimal` node.
-double short_decimal_value(const Node& node);
+// The value of a `short_decimal` node. Inline: a reader of prices asks for many.
+inline double short_decimal_value(const Node& node) {
+  static constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double digits = static_cast<double>(node.data.decimal);
+  const double value =
+      node.scale < 0 ? digits / POWERS_OF_TEN[-node.scale] : digits * POWERS_OF_TEN[node.scale];
+  return node.negative ? -value : value;
+}
+
+// The complete readers behind the two above, for any text. The inline fronts below take the
+// tokens of a typical reply (plain ASCII names, short prices and counts) without a call, and
+// hand everything else here: a reply is mostly such small tokens, so a call apiece would cost
+// more than reading them.
+Scanned scan_string_rest(const char* p, const char* end, char*& out);
+Scanned scan_number_in_full(const char* p, const char* end, Node& node);
+// The well-formed number from `start` to `end` as a Float that holds a double.
+Scanned read_double(const char* start, const char* end, Node& node);
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the digits at `p` onto `value` (which wraps when they are too many: callers count
+// them) and moves `p` past them.
+inline void read_digits(const char*& p, const char* end, std::uint64_t& value) {
+  for (; p != end; ++p) {
+    // One unsigned comparison tests the byte, and what it compared is the digit's value.
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+}
+
+inline Scanned scan_string(const char* p, const char* end, char*& out) {
+  // A name or a short value ends within a few bytes. Taken a byte at a time, with a test per
+  // byte that the processor predicts, the cursor does not wait on a computation over a word,
+  // and the parser runs ahead; longer text goes on eight bytes a step.
+  for (const char* stop = end - p > 16 ? p + 16 : end; p != stop; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte == '"') return {p + 1, nullptr};
+    // Anything but ASCII from space to DEL, or a backslash, needs the complete reader.
+    if (byte - unsigned{0x20} >= 0x60 || byte == '\\') break;
+    *out++ = static_cast<char>(byte);
+  }
+  return scan_string_rest(p, end, out);
+}
+
+inline Scanned scan_number(const char* p, const char* end, Node& node) {
+  // Takes an integer of up to 18 digits and a decimal of up to 19 digits that fits a
+  // `short_decimal`; a longer decimal goes straight to the conversion to a double, and anything
+  // else (an exponent, a longer integer, an error) is read again in full.
+  const char* start = p;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  std::uint64_t mantissa = 0;
+  if (p != end && *p == '0') {
+    ++p;
+  } else {
+    read_digits(p, end, mantissa);
+  }
+  const auto integer_digits = p - digits;
+  if (integer_digits == 0) return scan_number_in_full(start, end, node);
+  if (p == end || (*p != '.' && *p != 'e' && *p != 'E')) {
+    if (integer_digits > 18) return scan_number_in_full(start, end, node);
+    node.kind = Value::Kind::Integer;
+    node.data.integer =
+        negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
+    return {p, nullptr};
+  }
+  if (*p != '.') return scan_number_in_full(start, end, node);
+  const char* fraction = ++p;
+  read_digits(p, end, mantissa);
+  const auto fraction_digits = p - fraction;
+  if (fraction_digits == 0 || (p != end && (*p == 'e' || *p == 'E'))) {
+    return scan_number_in_full(start, end, node);
+  }
+  // More digits than a short decimal holds, like many prices stored as doubles.
+  if (integer_digits + fraction_digits > 19 || mantissa > (std::uint64_t{1} << 53)) {
+    return read_double(start, p, node);
+  }
+  node.kind = Value::Kind::Float;
+  node.short_decimal = true;
+  node.scale = static_cast<std::int8_t>(-fraction_digits);
+  node.negative = negative;
+  node.data.decimal = mantissa;
+  return {p, nullptr};
+}
 
 }  // namespace util::json::detail

@@ -286,6 +286,48 @@ TEST(JsonParse, EdgesOfTheGrammarAreJudgedAsBefore) {
       "\"abcdefgh\xc3\xa9ijklmnop\"",
       "\"abcdefghijklmnop\\n\"",
       "\xc3\xa9",
+      // Short strings are read a byte at a time and longer ones a word at a time: text that
+      // needs care just before, at and after the switch, and strings that end there.
+      "\"abcdefghijklmno\"",
+      "\"abcdefghijklmnop\"",
+      "\"abcdefghijklmnopq\"",
+      "\"abcdefghijklmno\\u00e9\"",
+      "\"abcdefghijklmnop\xc3\xa9\"",
+      "\"abcdefghijklmnopq\x01\"",
+      "\"abcdefghijklmnopqrstuvwxyz0123456789\\\"x\"",
+      "[\"a\",\"\",\"\\n\",\"\xc3\xa9\",\"\x7f\"]",
+      "{\"abcdefghijklmnopqrstuvwxyz\":\"abcdefghijklmnopq\"}",
+      // Numbers a reply is made of, in the one-pass form and the forms handed on: within
+      // containers, at the end of the text, and at the edges of 18 and 19 digits and 2^53.
+      "[171.21,0.52,0.3046,-170.341,1696017601,0,-0,0.0]",
+      R"({"c":171.21,"d":-0.52,"t":1696017601})",
+      "-0.52",
+      "170.341",
+      "123456789012345678",
+      "-123456789012345678",
+      "1234567890123456789",
+      "-1234567890123456789",
+      "[123456789012345678,1234567890123456789]",
+      "0.123456789012345678",
+      "0.1234567890123456789",
+      "1234567890.123456789",
+      "12345678901.23456789",
+      "9007199254740.992",
+      "9007199254740.993",
+      "[115.98000335693359,-0.30000000000000004,9007199254740.993]",
+      "[1.5e3,2.5E-1,-0.5e+2,1.5e,2.]",
+      "[1.5e3,2.5E-1,-0.5e+2]",
+      "[-]",
+      "[01]",
+      "[1.]",
+      "[1.a]",
+      // Space around every token, and none.
+      "{ \"a\" : 1 , \"b\" : [ 1 , 2 ] , \"c\" : { } , \"d\" : [ ] }",
+      "{\n\t\"a\"\r\n:\t[\n1\n,\n\"x\"\n]\n}\n",
+      "{\"a\":[1,{\"b\":null}],\"c\":true}",
+      "{ \"a\" : 1 , }",
+      "[ 1 , ]",
+      "{ \"a\" 1 }",
   };
   for (const auto& text : texts) EXPECT_EQ(disagreement(text), "") << text;
 }
@@ -316,6 +358,18 @@ TEST(JsonParse, ErrorsNameThePlaceAndTheProblemOnly) {
        "parse error at line 1, column 212: unexpected end of input; expected ',' or a closing "
        "bracket"},
       {std::string(300, '['), "nested deeper than 256 levels"},
+      // Past the bytes taken one at a time, the place of a problem is still exact.
+      {"[\"" + std::string(20, 'x') + "\t\"]",
+       "parse error at line 1, column 23: control character in a string (it must be escaped)"},
+      {"[\"" + std::string(20, 'x') + "\\q\"]",
+       "parse error at line 1, column 24: invalid escape in a string"},
+      {"{ \"a\" : 1 ,\n  }", "parse error at line 2, column 3: expected a member name"},
+      {"{ \"a\"  1 }", "parse error at line 1, column 8: expected ':'"},
+      {"[ 1  2 ]", "parse error at line 1, column 6: expected ',' or ']'"},
+      {"[1.5,0.", "parse error at line 1, column 8: invalid number: expected a digit after '.'"},
+      {"[12345678901234567890.5e",
+       "parse error at line 1, column 25: invalid number: expected a "
+       "digit in the exponent"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text.substr(0, 40);
 }

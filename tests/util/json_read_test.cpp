@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace json = util::json;
@@ -120,6 +121,35 @@ TEST(JsonRead, ReadsValuesMembersAndElements) {
   std::vector<std::string> names;
   for (const auto& [name, value] : root.members()) names.emplace_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "a", "big"}));
+}
+
+// An object of scalars is searched from its end, any other from its start: both find the last
+// member of a repeated name, and nothing for a name that is absent.
+TEST(JsonRead, LookupsFindTheLastMemberOfAName) {
+  struct Case {
+    const char* text;
+    const char* name;
+    std::optional<std::int64_t> found;
+  };
+  const Case cases[] = {
+      {R"({"a":1,"b":2,"a":3})", "a", 3},
+      {R"({"a":1,"b":[2],"a":3})", "a", 3},
+      {R"({"a":1,"a":2,"b":{}})", "a", 2},
+      {R"({"a":1,"b":2,"c":3})", "a", 1},
+      {R"({"ab":1,"ac":2,"a":3,"abc":4})", "ac", 2},
+      {R"({"":1,"a":2})", "", 1},
+      {R"({"a":1,"b":2})", "c", std::nullopt},
+      {R"({"a":1,"b":[{"c":3}]})", "c", std::nullopt},
+      {R"({"a":{"c":3}})", "c", std::nullopt},
+      {"{}", "a", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto document = json::parse(c.text);
+    ASSERT_TRUE(document) << c.text;
+    const auto value = document->root().find(c.name);
+    const auto found = value ? std::optional(json::as_i64(*value, c.name)) : std::nullopt;
+    EXPECT_EQ(found, c.found) << c.text << " " << c.name;
+  }
 }
 
 // Records may take far more memory than their text ("{}" becomes a record of a hundred bytes or
