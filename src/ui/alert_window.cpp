@@ -56,7 +56,8 @@ void render(tui::Frame& frame, app::App& app) {
                                                               : tui::BorderType::Rounded)
       .border_style(tui::fg(app.theme.border))
       .title(tui::Line(" Alert " + window.symbol + " ", tui::fg(app.theme.accent)))
-      .title_bottom(tui::Line(" enter save · del clear · esc cancel ", tui::modifier(Modifier::Dim)));
+      .title_bottom(
+          tui::Line(" enter save · del clear · esc cancel ", tui::modifier(Modifier::Dim)));
   frame.render(tui::Paragraph(tui::Text(std::move(lines))).block(std::move(block)), area);
 }
 
