@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "util/error.hpp"
+#include "util/json_kind.hpp"
 
 namespace util::json {
 
@@ -45,7 +46,7 @@ class Members;
 // One value inside a Document; valid while the Document lives. Cheap to copy.
 class Value {
  public:
-  enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+  using Kind = json::Kind;
 
   Kind kind() const;
   bool is_null() const { return kind() == Kind::Null; }
@@ -169,15 +170,15 @@ Result<T> decode(const Value& value, const std::function<T(const Value&)>& read)
 // numbers (7.5) and values outside the signed 64-bit range; a float member accepts integers.
 // A mismatch names the member and both types, never the value: a hostile value can be of any
 // size and depth.
-double as_f64(const Value& value, std::string_view what);
-std::int64_t as_i64(const Value& value, std::string_view what);
+inline double as_f64(const Value& value, std::string_view what);
+inline std::int64_t as_i64(const Value& value, std::string_view what);
 std::string as_str(const Value& value, std::string_view what);
-bool as_bool(const Value& value, std::string_view what);
-Value as_object(const Value& value, std::string_view what);
-Value as_array(const Value& value, std::string_view what);
+inline bool as_bool(const Value& value, std::string_view what);
+inline Value as_object(const Value& value, std::string_view what);
+inline Value as_array(const Value& value, std::string_view what);
 
 // The member `key` of an object, or none when absent. Throws when `object` is not an object.
-std::optional<Value> member(const Value& object, std::string_view key);
+inline std::optional<Value> member(const Value& object, std::string_view key);
 
 // The member `key`; absent -> error. The caller checks its type.
 Value required_member(const Value& object, std::string_view key);
@@ -216,6 +217,126 @@ std::vector<T> list_of(const Value& value, std::string_view what, const Read& re
   out.reserve(array.size());
   for (const Value& element : array.elements()) out.push_back(read(element, what));
   return out;
+}
+
+}  // namespace util::json
+
+// The accessors are defined in line: a record reader asks for many small values, and a call
+// apiece would cost more than the reading.
+#include "util/json_tree.hpp"
+
+namespace util::json {
+
+inline Value::Kind Value::kind() const { return tree_->nodes[index_].kind; }
+inline bool Value::boolean() const { return tree_->nodes[index_].data.boolean; }
+inline std::int64_t Value::integer() const { return tree_->nodes[index_].data.integer; }
+inline std::uint64_t Value::unsigned_integer() const {
+  return tree_->nodes[index_].data.unsigned_integer;
+}
+
+inline double Value::number() const {
+  const detail::Node& node = tree_->nodes[index_];
+  switch (node.kind) {
+    case Kind::Integer:
+      return static_cast<double>(node.data.integer);
+    case Kind::Unsigned:
+      return static_cast<double>(node.data.unsigned_integer);
+    default:
+      if (node.short_decimal) return detail::short_decimal_value(node);
+      return node.data.number;
+  }
+}
+
+inline std::optional<Value> Value::find(std::string_view key) const {
+  // Walks the nodes directly: names are short and mostly differ in length or first byte, so
+  // they are compared in line, without a call; in line itself, a lookup of a literal name
+  // compares its bytes unrolled.
+  const detail::Node* nodes = tree_->nodes;
+  const auto matches = [&](std::uint32_t name) {
+    const auto& text = nodes[name].data.text;
+    if (text.length != key.size()) return false;
+    const char* name_text = tree_->text + text.offset;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (name_text[i] != key[i]) return false;
+    }
+    return true;
+  };
+  const detail::Node& object = nodes[index_];
+  // When a name repeats, the last one wins. In an object of scalars, the common small reply,
+  // every name stands two nodes after the one before, so the search can start from the end
+  // and stop at the first match.
+  if (object.next == index_ + 1 + 2 * object.data.count) {
+    for (std::uint32_t left = object.data.count; left > 0; --left) {
+      const std::uint32_t name = index_ + 2 * left - 1;
+      if (matches(name)) return Value(tree_, name + 1);
+    }
+    return std::nullopt;
+  }
+  std::uint32_t found = 0;
+  for (std::uint32_t name = index_ + 1; name < object.next; name = nodes[name + 1].next) {
+    if (matches(name)) found = name + 1;
+  }
+  if (found == 0) return std::nullopt;
+  return Value(tree_, found);
+}
+
+inline std::string_view Value::text() const { return tree_->text_of(tree_->nodes[index_]); }
+inline std::size_t Value::size() const { return tree_->nodes[index_].data.count; }
+inline Elements Value::elements() const { return {tree_, index_ + 1, tree_->nodes[index_].next}; }
+inline Members Value::members() const { return {tree_, index_ + 1, tree_->nodes[index_].next}; }
+
+inline Value Elements::Iterator::operator*() const { return Value(tree_, index_); }
+inline Elements::Iterator& Elements::Iterator::operator++() {
+  index_ = tree_->nodes[index_].next;
+  return *this;
+}
+
+inline Value::Member Members::Iterator::operator*() const {
+  return {tree_->text_of(tree_->nodes[index_]), Value(tree_, index_ + 1)};
+}
+inline Members::Iterator& Members::Iterator::operator++() {
+  index_ = tree_->nodes[index_ + 1].next;  // past the name and its value
+  return *this;
+}
+
+inline Value Document::root() const { return Value(tree_.get(), 0); }
+
+namespace detail {
+// Names the member and both types; a hostile value may be of any size or depth, so it is never
+// quoted.
+[[noreturn]] void wrong_type(const Value& value, std::string_view what, std::string_view expected);
+[[noreturn]] void integer_out_of_range(std::string_view what);
+}  // namespace detail
+
+inline double as_f64(const Value& value, std::string_view what) {
+  if (!value.is_number()) detail::wrong_type(value, what, "a number");
+  return value.number();
+}
+
+inline std::int64_t as_i64(const Value& value, std::string_view what) {
+  if (!value.is_integer()) detail::wrong_type(value, what, "an integer");
+  if (value.kind() == Value::Kind::Unsigned) detail::integer_out_of_range(what);
+  return value.integer();
+}
+
+inline bool as_bool(const Value& value, std::string_view what) {
+  if (!value.is_boolean()) detail::wrong_type(value, what, "a boolean");
+  return value.boolean();
+}
+
+inline Value as_object(const Value& value, std::string_view what) {
+  if (!value.is_object()) detail::wrong_type(value, what, "an object");
+  return value;
+}
+
+inline Value as_array(const Value& value, std::string_view what) {
+  if (!value.is_array()) detail::wrong_type(value, what, "an array");
+  return value;
+}
+
+inline std::optional<Value> member(const Value& object, std::string_view key) {
+  if (!object.is_object()) detail::wrong_type(object, key, "an object");
+  return object.find(key);
 }
 
 }  // namespace util::json

@@ -255,27 +255,27 @@ Scanned scan_number_in_full(const char* p, const char* end, Node& node) {
 
   if (integral) {
     if (p - digits <= 18) {
-      node.kind = Value::Kind::Integer;
+      node.kind = Kind::Integer;
       node.data.integer =
           negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
       return {p, nullptr};
     }
     if (negative) {
       if (std::from_chars(start, p, node.data.integer).ec == std::errc{}) {
-        node.kind = Value::Kind::Integer;
+        node.kind = Kind::Integer;
         return {p, nullptr};
       }
     } else if (std::from_chars(digits, p, node.data.unsigned_integer).ec == std::errc{}) {
       node.kind = node.data.unsigned_integer <=
                           static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                      ? Value::Kind::Integer
-                      : Value::Kind::Unsigned;
+                      ? Kind::Integer
+                      : Kind::Unsigned;
       return {p, nullptr};
     }
     // Past the 64-bit range: read as a double, like any other number.
   }
 
-  node.kind = Value::Kind::Float;
+  node.kind = Kind::Float;
   if (digit_count <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     node.short_decimal = true;
     node.scale = static_cast<std::int8_t>(scale);
@@ -287,7 +287,7 @@ Scanned scan_number_in_full(const char* p, const char* end, Node& node) {
 }
 
 Scanned read_double(const char* start, const char* end, Node& node) {
-  node.kind = Value::Kind::Float;
+  node.kind = Kind::Float;
   const auto read = std::from_chars(start, end, node.data.number);
   if (read.ec == std::errc::result_out_of_range) {
     const bool negative = *start == '-';

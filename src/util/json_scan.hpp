@@ -32,17 +32,6 @@ inline Scanned scan_string(const char* p, const char* end, char*& out);
 // skip many numbers of some replies. Most prices are such a decimal.
 inline Scanned scan_number(const char* p, const char* end, Node& node);
 
-// The value of a `short_decimal` node. Inline: a reader of prices asks for many.
-inline double short_decimal_value(const Node& node) {
-  static constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double digits = static_cast<double>(node.data.decimal);
-  const double value =
-      node.scale < 0 ? digits / POWERS_OF_TEN[-node.scale] : digits * POWERS_OF_TEN[node.scale];
-  return node.negative ? -value : value;
-}
-
 // The complete readers behind the two above, for any text. The inline fronts below take the
 // tokens of a typical reply (plain ASCII names, short prices and counts) without a call, and
 // hand everything else here: a reply is mostly such small tokens, so a call apiece would cost
@@ -97,7 +86,7 @@ inline Scanned scan_number(const char* p, const char* end, Node& node) {
   if (integer_digits == 0) return scan_number_in_full(start, end, node);
   if (p == end || (*p != '.' && *p != 'e' && *p != 'E')) {
     if (integer_digits > 18) return scan_number_in_full(start, end, node);
-    node.kind = Value::Kind::Integer;
+    node.kind = Kind::Integer;
     node.data.integer =
         negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
     return {p, nullptr};
@@ -113,7 +102,7 @@ inline Scanned scan_number(const char* p, const char* end, Node& node) {
   if (integer_digits + fraction_digits > 19 || mantissa > (std::uint64_t{1} << 53)) {
     return read_double(start, p, node);
   }
-  node.kind = Value::Kind::Float;
+  node.kind = Kind::Float;
   node.short_decimal = true;
   node.scale = static_cast<std::int8_t>(-fraction_digits);
   node.negative = negative;

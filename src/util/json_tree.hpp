@@ -1,6 +1,6 @@
 #pragma once
 // The storage behind a util::json::Document, shared by the parser that fills it and the Value
-// accessors that read it. Not for use outside util/json_*.
+// accessors that read it (in line, from json_read.hpp). Not for use outside util/json_*.
 
 #include <algorithm>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "util/json_read.hpp"
+#include "util/json_kind.hpp"
 
 namespace util::json::detail {
 
@@ -16,7 +16,7 @@ namespace util::json::detail {
 // name, value, name, value, ...). 16 bytes each, so a reply costs a small, fixed multiple of its
 // size whatever its shape.
 struct Node {
-  Value::Kind kind = Value::Kind::Null;
+  Kind kind = Kind::Null;
   // A Float held as `data.decimal` and a power of ten, converted when read (see scan_number).
   bool short_decimal = false;
   std::int8_t scale = 0;
@@ -41,6 +41,17 @@ struct Node {
 // as many: storage starts at that, and is replaced (see `grow`) in the rare text that opens many
 // containers without closing them.
 static_assert(sizeof(Node) == 16);
+
+// The value of a `short_decimal` node. Inline: a reader of prices asks for many.
+inline double short_decimal_value(const Node& node) {
+  static constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double digits = static_cast<double>(node.data.decimal);
+  const double value =
+      node.scale < 0 ? digits / POWERS_OF_TEN[-node.scale] : digits * POWERS_OF_TEN[node.scale];
+  return node.negative ? -value : value;
+}
 
 struct Tree {
   Tree(std::size_t text_size, std::size_t nodes_wanted)
