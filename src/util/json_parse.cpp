@@ -213,7 +213,10 @@ class Parser {
   }
 
   bool number(const char*& p, Output& out) {
-    const detail::Scanned scanned = detail::scan_number(p, end_, slot(out));
+    Node& node = slot(out);
+    const detail::Scanned scanned = ends_outside_number_
+                                        ? detail::scan_number<true>(p, end_, node)
+                                        : detail::scan_number<false>(p, end_, node);
     p = scanned.at;
     if (scanned.problem) return syntax(p, scanned.problem);
     return push(out);
@@ -262,6 +265,9 @@ class Parser {
 
   const char* begin_;
   const char* end_;
+  // The last byte cannot belong to a number (see scan_number): true of any object or array.
+  const bool ends_outside_number_ =
+      begin_ != end_ && !detail::is_digit(end_[-1]) && end_[-1] != '-' && end_[-1] != '.';
   std::unique_ptr<Tree> tree_;
   // The containers not closed yet, innermost last: their node, kind and children so far.
   std::array<std::uint32_t, MAX_DEPTH> open_;

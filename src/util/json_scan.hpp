@@ -30,6 +30,12 @@ inline Scanned scan_string(const char* p, const char* end, char*& out);
 // (`short_decimal`): both are exact doubles, so one multiplication or division rounds it
 // correctly (Clinger's fast path), and that is left to whoever reads the value, since readers
 // skip many numbers of some replies. Most prices are such a decimal.
+//
+// `EndsOutsideNumber` says that the text's last byte is none of a number's digits, sign or
+// point, as in any object or array. A number then ends before the text does, and a run of its
+// digits is read without a test for the end at each byte (a loop with one exit runs markedly
+// faster).
+template <bool EndsOutsideNumber>
 inline Scanned scan_number(const char* p, const char* end, Node& node);
 
 // The complete readers behind the two above, for any text. The inline fronts below take the
@@ -44,9 +50,10 @@ Scanned read_double(const char* start, const char* end, Node& node);
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the digits at `p` onto `value` (which wraps when they are too many: callers count
-// them) and moves `p` past them.
+// them) and moves `p` past them. `EndsOutsideNumber`: see scan_number.
+template <bool EndsOutsideNumber>
 inline void read_digits(const char*& p, const char* end, std::uint64_t& value) {
-  for (; p != end; ++p) {
+  for (; EndsOutsideNumber || p != end; ++p) {
     // One unsigned comparison tests the byte, and what it compared is the digit's value.
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
     if (digit > 9) break;
@@ -68,6 +75,7 @@ inline Scanned scan_string(const char* p, const char* end, char*& out) {
   return scan_string_rest(p, end, out);
 }
 
+template <bool EndsOutsideNumber>
 inline Scanned scan_number(const char* p, const char* end, Node& node) {
   // Takes an integer of up to 18 digits and a decimal of up to 19 digits that fits a
   // `short_decimal`; a longer decimal goes straight to the conversion to a double, and anything
@@ -80,7 +88,7 @@ inline Scanned scan_number(const char* p, const char* end, Node& node) {
   if (p != end && *p == '0') {
     ++p;
   } else {
-    read_digits(p, end, mantissa);
+    read_digits<EndsOutsideNumber>(p, end, mantissa);
   }
   const auto integer_digits = p - digits;
   if (integer_digits == 0) return scan_number_in_full(start, end, node);
@@ -93,7 +101,7 @@ inline Scanned scan_number(const char* p, const char* end, Node& node) {
   }
   if (*p != '.') return scan_number_in_full(start, end, node);
   const char* fraction = ++p;
-  read_digits(p, end, mantissa);
+  read_digits<EndsOutsideNumber>(p, end, mantissa);
   const auto fraction_digits = p - fraction;
   if (fraction_digits == 0 || (p != end && (*p == 'e' || *p == 'E'))) {
     return scan_number_in_full(start, end, node);

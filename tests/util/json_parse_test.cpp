@@ -78,9 +78,11 @@ std::string difference(const json::Value& ours, const nlohmann::json& theirs,
   }
 }
 
-// Empty when the parsers agree on `text`.
+// Empty when the parsers agree on `text`. Ours reads it from a buffer of exactly its size, so
+// that the sanitizers see a read past its end (a string has a terminator there).
 std::string disagreement(const std::string& text) {
-  auto ours = json::parse(text);
+  const std::vector<char> exact(text.begin(), text.end());
+  auto ours = json::parse(std::string_view(exact.data(), exact.size()));
   const nlohmann::json theirs = nlohmann::json::parse(text, nullptr, false);
   if (theirs.is_discarded()) {
     return ours ? "accepted what nlohmann refuses" : "";
