@@ -7,7 +7,7 @@
 #include "ostrel/model/read.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view body = fuzz::text_of(data, size);
+  const std::string body(fuzz::text_of(data, size));
   static_cast<void>(ostrel::read_news_page(body));
   static_cast<void>(ostrel::read_articles(body));
   static_cast<void>(ostrel::read_sentiment_summary(body));

@@ -22,12 +22,16 @@ using detail::Node;
 using detail::Tree;
 using Kind = Value::Kind;
 
+// Reads a text that is followed by a NUL byte, as every std::string is. No JSON token contains
+// a NUL, so every loop over the text stops at that byte without testing for the end at each
+// step, and only where it stops does the parser ask whether it stands at the end.
 class Parser {
  public:
-  explicit Parser(std::string_view text)
-      : begin_(text.data()),
-        end_(text.data() + text.size()),
-        tree_(detail::take_tree(text.size(), std::min(text.size() / 2 + 2, MAX_VALUES))) {}
+  explicit Parser(std::string_view terminated_text)
+      : begin_(terminated_text.data()),
+        end_(terminated_text.data() + terminated_text.size()),
+        tree_(detail::take_tree(terminated_text.size(),
+                                std::min(terminated_text.size() / 2 + 2, MAX_VALUES))) {}
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   // After a failure the storage serves the next parse.
@@ -74,7 +78,6 @@ class Parser {
     Output out = result;
     const char* p = skip_byte_order_mark(begin_);
   value:
-    if (p == end_) return syntax(p, "unexpected end of input; expected a value");
     switch (*p) {
       case ' ':
       case '\n':
@@ -113,6 +116,9 @@ class Parser {
       case 'n':
         if (!literal(p, out, "null", Kind::Null, false)) return false;
         break;
+      case '\0':
+        if (p == end_) return syntax(p, "unexpected end of input; expected a value");
+        [[fallthrough]];  // a NUL inside the text: no value starts with it
       default:
         if (!number(p, out)) return false;
         break;
@@ -213,25 +219,22 @@ class Parser {
   }
 
   bool number(const char*& p, Output& out) {
-    Node& node = slot(out);
-    const detail::Scanned scanned = ends_outside_number_
-                                        ? detail::scan_number<true>(p, end_, node)
-                                        : detail::scan_number<false>(p, end_, node);
+    const detail::Scanned scanned = detail::scan_number(p, end_, slot(out));
     p = scanned.at;
     if (scanned.problem) return syntax(p, scanned.problem);
     return push(out);
   }
 
-  // Whether the next token, at `p` once past any space, starts with `c`. Compact text has no
-  // space between tokens, so the token is looked at first.
+  // Whether the next token, at `p` once past any space, starts with `c` (never the NUL at the
+  // end). Compact text has no space between tokens, so the token is looked at first.
   bool next_is(const char*& p, char c) const {
-    if (p != end_ && *p == c) return true;
+    if (*p == c) return true;
     p = skip_space(p);
-    return p != end_ && *p == c;
+    return *p == c;
   }
 
   const char* skip_space(const char* p) const {
-    while (p != end_ && static_cast<unsigned char>(*p) <= ' ' &&
+    while (static_cast<unsigned char>(*p) <= ' ' &&
            (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
       ++p;
     }
@@ -266,8 +269,6 @@ class Parser {
   const char* begin_;
   const char* end_;
   // The last byte cannot belong to a number (see scan_number): true of any object or array.
-  const bool ends_outside_number_ =
-      begin_ != end_ && !detail::is_digit(end_[-1]) && end_[-1] != '-' && end_[-1] != '.';
   std::unique_ptr<Tree> tree_;
   // The containers not closed yet, innermost last: their node, kind and children so far.
   std::array<std::uint32_t, MAX_DEPTH> open_;
@@ -279,11 +280,15 @@ class Parser {
 
 }  // namespace
 
-Result<Document> parse(std::string_view text) {
+Result<Document> parse(const std::string& text) {
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
     return fail("reply too large to parse");
   }
   return Parser(text).run();
 }
+
+Result<Document> parse(std::string_view text) { return parse(std::string(text)); }
+
+Result<Document> parse(const char* text) { return parse(std::string(text)); }
 
 }  // namespace util::json

@@ -153,8 +153,11 @@ class Document {
 };
 
 // Parses text; the error carries the parser's message ("... at line 1, column 8") or names the
-// limit that was passed.
+// limit that was passed. The parser reads a std::string in place (it relies on the terminator
+// that follows the text); other text is copied into one first.
+Result<Document> parse(const std::string& text);
 Result<Document> parse(std::string_view text);
+Result<Document> parse(const char* text);
 
 // Calls `read` and turns DecodeError into an error value.
 template <class T>

@@ -8,6 +8,9 @@
 
 namespace util::json::detail {
 
+// Both readers below take a text that is followed by a NUL byte (`*end == 0`, as in every
+// std::string), which ends their loops without a test for the end at every byte.
+
 // Where scanning stopped (just past the token, or on the offending byte) and, on failure, what
 // was wrong.
 struct Scanned {
@@ -30,12 +33,6 @@ inline Scanned scan_string(const char* p, const char* end, char*& out);
 // (`short_decimal`): both are exact doubles, so one multiplication or division rounds it
 // correctly (Clinger's fast path), and that is left to whoever reads the value, since readers
 // skip many numbers of some replies. Most prices are such a decimal.
-//
-// `EndsOutsideNumber` says that the text's last byte is none of a number's digits, sign or
-// point, as in any object or array. A number then ends before the text does, and a run of its
-// digits is read without a test for the end at each byte (a loop with one exit runs markedly
-// faster).
-template <bool EndsOutsideNumber>
 inline Scanned scan_number(const char* p, const char* end, Node& node);
 
 // The complete readers behind the two above, for any text. The inline fronts below take the
@@ -50,10 +47,9 @@ Scanned read_double(const char* start, const char* end, Node& node);
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the digits at `p` onto `value` (which wraps when they are too many: callers count
-// them) and moves `p` past them. `EndsOutsideNumber`: see scan_number.
-template <bool EndsOutsideNumber>
-inline void read_digits(const char*& p, const char* end, std::uint64_t& value) {
-  for (; EndsOutsideNumber || p != end; ++p) {
+// them) and moves `p` past them; the NUL after the text ends any run.
+inline void read_digits(const char*& p, std::uint64_t& value) {
+  for (;; ++p) {
     // One unsigned comparison tests the byte, and what it compared is the digit's value.
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
     if (digit > 9) break;
@@ -64,8 +60,9 @@ inline void read_digits(const char*& p, const char* end, std::uint64_t& value) {
 inline Scanned scan_string(const char* p, const char* end, char*& out) {
   // A name or a short value ends within a few bytes. Taken a byte at a time, with a test per
   // byte that the processor predicts, the cursor does not wait on a computation over a word,
-  // and the parser runs ahead; longer text goes on eight bytes a step.
-  for (const char* stop = end - p > 16 ? p + 16 : end; p != stop; ++p) {
+  // and the parser runs ahead. Plain ASCII goes on so to the closing quote; the NUL after the
+  // text stops it at the latest.
+  for (;; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte == '"') return {p + 1, nullptr};
     // Anything but ASCII from space to DEL, or a backslash, needs the complete reader.
@@ -75,7 +72,6 @@ inline Scanned scan_string(const char* p, const char* end, char*& out) {
   return scan_string_rest(p, end, out);
 }
 
-template <bool EndsOutsideNumber>
 inline Scanned scan_number(const char* p, const char* end, Node& node) {
   // Takes an integer of up to 18 digits and a decimal of up to 19 digits that fits a
   // `short_decimal`; a longer decimal goes straight to the conversion to a double, and anything
@@ -85,14 +81,14 @@ inline Scanned scan_number(const char* p, const char* end, Node& node) {
   if (negative) ++p;
   const char* digits = p;
   std::uint64_t mantissa = 0;
-  if (p != end && *p == '0') {
+  if (*p == '0') {
     ++p;
   } else {
-    read_digits<EndsOutsideNumber>(p, end, mantissa);
+    read_digits(p, mantissa);
   }
   const auto integer_digits = p - digits;
   if (integer_digits == 0) return scan_number_in_full(start, end, node);
-  if (p == end || (*p != '.' && *p != 'e' && *p != 'E')) {
+  if (*p != '.' && *p != 'e' && *p != 'E') {
     if (integer_digits > 18) return scan_number_in_full(start, end, node);
     node.kind = Kind::Integer;
     node.data.integer =
@@ -101,9 +97,9 @@ inline Scanned scan_number(const char* p, const char* end, Node& node) {
   }
   if (*p != '.') return scan_number_in_full(start, end, node);
   const char* fraction = ++p;
-  read_digits<EndsOutsideNumber>(p, end, mantissa);
+  read_digits(p, mantissa);
   const auto fraction_digits = p - fraction;
-  if (fraction_digits == 0 || (p != end && (*p == 'e' || *p == 'E'))) {
+  if (fraction_digits == 0 || *p == 'e' || *p == 'E') {
     return scan_number_in_full(start, end, node);
   }
   // More digits than a short decimal holds, like many prices stored as doubles.

@@ -78,8 +78,9 @@ std::string difference(const json::Value& ours, const nlohmann::json& theirs,
   }
 }
 
-// Empty when the parsers agree on `text`. Ours reads it from a buffer of exactly its size, so
-// that the sanitizers see a read past its end (a string has a terminator there).
+// Empty when the parsers agree on `text`. Ours is handed a view of a buffer of exactly the
+// text's size, which it copies with its terminator into one of exactly that size: the
+// sanitizers see a read past it.
 std::string disagreement(const std::string& text) {
   const std::vector<char> exact(text.begin(), text.end());
   auto ours = json::parse(std::string_view(exact.data(), exact.size()));

@@ -227,7 +227,7 @@ ErrorBody error_body(const Value& v, std::string_view what) {
 
 // Parses the body and reads the top-level value with `read`.
 template <class T>
-util::Result<T> read_body(std::string_view body, T (*read)(const Value&, std::string_view)) {
+util::Result<T> read_body(const std::string& body, T (*read)(const Value&, std::string_view)) {
   auto parsed = js::parse(body);
   if (!parsed) return std::unexpected(parsed.error());
   const std::function<T(const Value&)> top = [read](const Value& v) { return read(v, "answer"); };
@@ -236,17 +236,19 @@ util::Result<T> read_body(std::string_view body, T (*read)(const Value&, std::st
 
 }  // namespace
 
-util::Result<NewsPage> read_news_page(std::string_view body) { return read_body(body, news_page); }
-util::Result<std::vector<Article>> read_articles(std::string_view body) {
+util::Result<NewsPage> read_news_page(const std::string& body) {
+  return read_body(body, news_page);
+}
+util::Result<std::vector<Article>> read_articles(const std::string& body) {
   return read_body(body, articles);
 }
-util::Result<SentimentSummary> read_sentiment_summary(std::string_view body) {
+util::Result<SentimentSummary> read_sentiment_summary(const std::string& body) {
   return read_body(body, sentiment_summary);
 }
-util::Result<InsiderSummary> read_insider_summary(std::string_view body) {
+util::Result<InsiderSummary> read_insider_summary(const std::string& body) {
   return read_body(body, insider_summary);
 }
-util::Result<ErrorBody> read_error_body(std::string_view body) {
+util::Result<ErrorBody> read_error_body(const std::string& body) {
   return read_body(body, error_body);
 }
 

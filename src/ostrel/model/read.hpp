@@ -4,7 +4,7 @@
 // outside the optional members, a fractional number in an integer member or an article without
 // `original` fails the whole answer, so no part of a doubtful page is ever stored.
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "ostrel/model/records.hpp"
@@ -12,30 +12,31 @@
 
 namespace ostrel {
 
-util::Result<NewsPage> read_news_page(std::string_view body);
+util::Result<NewsPage> read_news_page(const std::string& body);
 // The trending answer: a bare array of articles.
-util::Result<std::vector<Article>> read_articles(std::string_view body);
-util::Result<SentimentSummary> read_sentiment_summary(std::string_view body);
-util::Result<InsiderSummary> read_insider_summary(std::string_view body);
-util::Result<ErrorBody> read_error_body(std::string_view body);
+util::Result<std::vector<Article>> read_articles(const std::string& body);
+util::Result<SentimentSummary> read_sentiment_summary(const std::string& body);
+util::Result<InsiderSummary> read_insider_summary(const std::string& body);
+util::Result<ErrorBody> read_error_body(const std::string& body);
 
 // The reader for each answer type, for code that is generic over the answer.
 template <class T>
-util::Result<T> read_answer(std::string_view body);
+util::Result<T> read_answer(const std::string& body);
 template <>
-inline util::Result<NewsPage> read_answer<NewsPage>(std::string_view body) {
+inline util::Result<NewsPage> read_answer<NewsPage>(const std::string& body) {
   return read_news_page(body);
 }
 template <>
-inline util::Result<std::vector<Article>> read_answer<std::vector<Article>>(std::string_view body) {
+inline util::Result<std::vector<Article>> read_answer<std::vector<Article>>(
+    const std::string& body) {
   return read_articles(body);
 }
 template <>
-inline util::Result<SentimentSummary> read_answer<SentimentSummary>(std::string_view body) {
+inline util::Result<SentimentSummary> read_answer<SentimentSummary>(const std::string& body) {
   return read_sentiment_summary(body);
 }
 template <>
-inline util::Result<InsiderSummary> read_answer<InsiderSummary>(std::string_view body) {
+inline util::Result<InsiderSummary> read_answer<InsiderSummary>(const std::string& body) {
   return read_insider_summary(body);
 }
 
