@@ -268,7 +268,6 @@ class Parser {
 
   const char* begin_;
   const char* end_;
-  // The last byte cannot belong to a number (see scan_number): true of any object or array.
   std::unique_ptr<Tree> tree_;
   // The containers not closed yet, innermost last: their node, kind and children so far.
   std::array<std::uint32_t, MAX_DEPTH> open_;
