@@ -154,7 +154,10 @@ void poll_cycle(benchmark::State& state, source::SharedSource source) {
                             std::make_shared<poller::SourceHolder>(std::move(source)),
                             std::make_shared<poller::PeriodHolder>(
                                 market::Period{market::Range::D5, market::Interval::D1}),
-                            std::make_shared<poller::EveryHolder>(std::chrono::hours(1)),
+                            // Cycles back to back: a wake-up sent when the last event of a
+                            // cycle arrives can reach the poller before the cycle has ended,
+                            // and then counts as a refresh that the cycle answered.
+                            std::make_shared<poller::EveryHolder>(std::chrono::milliseconds(0)),
                             std::move(sender), wake, 0));
 
   // The first cycle opens the connections; it is reported on its own.
@@ -170,7 +173,6 @@ void poll_cycle(benchmark::State& state, source::SharedSource source) {
     return;
   }
   for (auto _ : state) {
-    wake->notify();
     Tally tally = async::block_on(runtime, receive(receiver, SYMBOLS));
     if (tally.data != SYMBOLS) {
       std::string message = "cycle failed: ";
