@@ -2,12 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "util/json_scan.hpp"
 #include "util/json_tree.hpp"
 
 namespace util::json {
 
-using detail::Node;
 using detail::Tree;
 
 Document::Document(std::unique_ptr<Tree> tree) : tree_(std::move(tree)) {}

@@ -289,8 +289,9 @@ TEST(JsonParse, EdgesOfTheGrammarAreJudgedAsBefore) {
       "\"abcdefgh\xc3\xa9ijklmnop\"",
       "\"abcdefghijklmnop\\n\"",
       "\xc3\xa9",
-      // Short strings are read a byte at a time and longer ones a word at a time: text that
-      // needs care just before, at and after the switch, and strings that end there.
+      // Plain ASCII is read a byte at a time, and a string hands over to the complete reader
+      // (a word at a time) at the first byte that needs care: such bytes at various places,
+      // and strings that end there.
       "\"abcdefghijklmno\"",
       "\"abcdefghijklmnop\"",
       "\"abcdefghijklmnopq\"",
