@@ -52,11 +52,15 @@ constexpr Scenario kScenarios[] = {
 void show(Session& session, const Scenario& scenario) {
   app::App& app = *session.app;
   app.view = scenario.view;
-  app.line_chart = scenario.line_chart;
-  app.layout = scenario.layout;
-  app.card_open = scenario.card_open;
-  app.article = bench_session::kLongArticle;
-  app.detail_scroll = app.card_scroll = 0;
+  app.chart.line_chart = scenario.line_chart;
+  app.news.layout = scenario.layout;
+  if (scenario.card_open) {
+    app.overlay.show(app::ArticleCard{});
+  } else {
+    app.overlay.close();
+  }
+  app.news.article = bench_session::kLongArticle;
+  app.news.detail_scroll = 0;
 }
 
 using frame_rows::FrameResult;
@@ -71,7 +75,8 @@ std::vector<Stat> one_run(const frame_rows::Options& options, Session& session) 
   for (const Scenario& scenario : kScenarios) {
     if (!options.selected(scenario.name)) continue;
     show(session, scenario);
-    market::Candle& last = session.app->tickers.at(*session.app->selected_symbol()).candles.back();
+    market::Candle& last =
+        session.app->board.tickers.at(*session.app->watchlist.selected_symbol()).candles.back();
     double nudge = 0.01;
     auto move_close = [&] {
       if (!scenario.moving_close) return;

@@ -263,27 +263,28 @@ struct Session {
     events.emplace(std::move(wired.events));
     commands.emplace(std::move(wired.commands));
     std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
-    for (std::size_t i = 0; i < app->symbols.size(); ++i) {
-      const std::string& symbol = app->symbols[i];
+    for (std::size_t i = 0; i < app->watchlist.symbols.size(); ++i) {
+      const std::string& symbol = app->watchlist.symbols[i];
       const double start = 40.0 + 37.0 * static_cast<double>(i);
-      app->tickers[symbol] = i == 0 ? walk(symbol, 180.0, kMinuteCandles, 60, seed)
-                                    : walk(symbol, start, kDailyCandles, 86'400, seed);
+      app->board.tickers[symbol] = i == 0 ? walk(symbol, 180.0, kMinuteCandles, 60, seed)
+                                          : walk(symbol, start, kDailyCandles, 86'400, seed);
     }
-    app->show_sma = true;
-    app->show_rsi = true;
-    app->last_update = std::chrono::system_clock::now();
+    app->chart.show_sma = true;
+    app->chart.show_rsi = true;
+    app->board.last_update = std::chrono::system_clock::now();
     app::feeds::FeedBundle bundle;
-    bundle.articles = articles(app->symbols);
+    bundle.articles = articles(app->watchlist.symbols);
     bundle.payload = ostrel::SentimentSummary{
         .days = 7, .total = 212, .bullish = 118, .neutral = 61, .bearish = 33};
     bundle.cursor = "next";
     bundle.fetched_at = std::chrono::steady_clock::now();
-    bundle.min_score = app->news_min_score;
+    bundle.min_score = app->news.news_min_score;
     const std::string key = app->news_cache_key();
     // The first ten have been read, so the rest carry the unseen mark.
-    for (std::size_t i = 0; i < 10; ++i) app->seen[key].insert(bundle.articles[i].original.uid);
-    app->feeds[key] = std::move(bundle);
-    app->article = kLongArticle;
+    for (std::size_t i = 0; i < 10; ++i)
+      app->news.seen[key].insert(bundle.articles[i].original.uid);
+    app->news.feeds[key] = std::move(bundle);
+    app->news.article = kLongArticle;
   }
   ~Session() {
     app.reset();  // its channel ends belong to the runtime

@@ -35,8 +35,9 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
                         .config_unusable = loaded.unusable,
                     });
   app::App& app = *wired.app;
-  runtime.spawn(poller::run(app.watchlist, app.source, app.period, app.every, wired.events,
-                            app.wake, resolved.chart.sma_slow));
+  runtime.spawn(poller::run(app.tasks.watchlist, app.tasks.source, app.tasks.period,
+                            app.tasks.every, wired.events, app.tasks.wake,
+                            resolved.chart.sma_slow));
   runtime.spawn(
       ostrel::run(std::move(api_key), std::move(wired.commands), std::move(wired.events)));
 

@@ -40,8 +40,7 @@ bool App::perform(keymap::Action action) {
       open_settings();
       break;
     case keymap::Action::Help:
-      help_scroll = 0;
-      help_open = true;
+      overlay.show(KeyHelp{});
       break;
     case keymap::Action::Refresh:
       manual_refresh();
@@ -59,7 +58,8 @@ bool App::perform(keymap::Action action) {
     case keymap::Action::PageUp:
     case keymap::Action::PageDown:
       if (current_view().detail_pane) {
-        detail_scroll = scrolled(detail_scroll, action == keymap::Action::PageUp ? -10 : 10);
+        news.detail_scroll =
+            scrolled(news.detail_scroll, action == keymap::Action::PageUp ? -10 : 10);
       } else {
         move_by_page(articles, action == keymap::Action::PageUp ? -1 : 1);
       }
@@ -69,22 +69,20 @@ bool App::perform(keymap::Action action) {
       break;
     case keymap::Action::Card:
       if (const auto* list = visible_articles(); list && !list->empty()) {
-        card_scroll = 0;
-        card_open = true;
+        overlay.show(ArticleCard{});
       }
       break;
     case keymap::Action::CycleScope:
       if (current_view().feed == views::FeedKind::News) {
-        scope = next_scope(scope);
-        article = 0;
-        detail_scroll = 0;
+        news.scope = next_scope(news.scope);
+        news.to_top();
       }
       break;
     case keymap::Action::CycleLayout:
       if (current_view().news_layout) {
-        layout = layout == config::NewsLayout::Side ? config::NewsLayout::Stacked
-                                                    : config::NewsLayout::Side;
-        detail_scroll = 0;
+        news.layout = news.layout == config::NewsLayout::Side ? config::NewsLayout::Stacked
+                                                              : config::NewsLayout::Side;
+        news.detail_scroll = 0;
       }
       break;
     case keymap::Action::ScoreUp:
@@ -92,13 +90,13 @@ bool App::perform(keymap::Action action) {
       if (current_view().feed) adjust_min_score(action == keymap::Action::ScoreUp ? 1 : -1);
       break;
     case keymap::Action::ChartStyle:
-      if (current_view().chart_panel) line_chart = !line_chart;
+      if (current_view().chart_panel) chart.line_chart = !chart.line_chart;
       break;
     case keymap::Action::ToggleSma:
-      if (current_view().chart_panel) show_sma = !show_sma;
+      if (current_view().chart_panel) chart.show_sma = !chart.show_sma;
       break;
     case keymap::Action::ToggleRsi:
-      if (current_view().chart_panel) show_rsi = !show_rsi;
+      if (current_view().chart_panel) chart.show_rsi = !chart.show_rsi;
       break;
     case keymap::Action::NextPreset:
       step_preset(1);
@@ -113,10 +111,12 @@ bool App::perform(keymap::Action action) {
       set_theme(theme::presets::step_preset(theme_name, -1));
       break;
     case keymap::Action::AddSymbol:
-      prompt = {PromptKind::Add, {}};
+      overlay.show(Prompt{PromptKind::Add, {}});
       break;
     case keymap::Action::RemoveSymbol:
-      if (const std::string* symbol = selected_symbol()) prompt = {PromptKind::Remove, *symbol};
+      if (const std::string* symbol = watchlist.selected_symbol()) {
+        overlay.show(Prompt{PromptKind::Remove, *symbol});
+      }
       break;
     case keymap::Action::MoveSymbolUp:
     case keymap::Action::MoveSymbolDown:
@@ -126,7 +126,7 @@ bool App::perform(keymap::Action action) {
       step_sort();
       break;
     case keymap::Action::Filter:
-      prompt = {PromptKind::Filter, filter};
+      overlay.show(Prompt{PromptKind::Filter, watchlist.filter});
       break;
     case keymap::Action::First:
     case keymap::Action::Last:
@@ -143,32 +143,31 @@ bool App::perform(keymap::Action action) {
 
 void App::move_up(bool articles) {
   if (articles) {
-    article = article > 0 ? article - 1 : 0;
-    detail_scroll = 0;
-  } else if (selected > 0) {
-    --selected;
+    news.article = news.article > 0 ? news.article - 1 : 0;
+    news.detail_scroll = 0;
+  } else {
+    watchlist.select_previous();
   }
 }
 
 void App::move_down(bool articles) {
   if (!articles) {
-    if (selected + 1 < rows.size()) ++selected;
+    watchlist.select_next();
     return;
   }
   const auto* list = visible_articles();
-  if (list && article + 1 < list->size()) {
-    ++article;
-    detail_scroll = 0;
+  if (list && news.article + 1 < list->size()) {
+    ++news.article;
+    news.detail_scroll = 0;
   } else {
     request_more_articles();
   }
 }
 
 void App::step_symbol(int step) {
-  if (step < 0 && selected > 0) --selected;
-  if (step > 0 && selected + 1 < rows.size()) ++selected;
-  article = 0;
-  detail_scroll = 0;
+  if (step < 0) watchlist.select_previous();
+  if (step > 0) watchlist.select_next();
+  news.to_top();
 }
 
 }  // namespace app

@@ -48,55 +48,33 @@ std::string entry_name(const config::Config& config, const std::string& symbol) 
 
 }  // namespace
 
-void App::watch_alerts(const std::string& symbol) {
-  const auto alert = alerts.find(symbol);
-  const auto data = tickers.find(symbol);
-  if (alert == alerts.end() || data == tickers.end()) return;
-  const market::Quote& quote = data->second.quote;
-  for (const market::AlertKind kind :
-       market::update_arming(alert_arming[symbol], alert->second, quote)) {
-    fired_alerts.push_back(market::describe_alert(symbol, kind, alert->second, quote));
-  }
-}
-
 bool App::announce_alerts() {
-  if (fired_alerts.empty()) return false;
-  std::string text = "alert: ";
-  for (std::size_t i = 0; i < fired_alerts.size(); ++i) {
-    text += (i == 0 ? "" : "; ") + fired_alerts[i];
-  }
-  fired_alerts.clear();
-  notice = text;
-  if (notifier) notifier(text);
-  return bell;
-}
-
-bool App::alert_marked(const std::string& symbol) const {
-  const auto arming = alert_arming.find(symbol);
-  return arming != alert_arming.end() && arming->second.any_fired();
+  auto text = alerts.take_announcement();
+  if (!text) return false;
+  if (notifier) notifier(*text);
+  notice = std::move(text);
+  return resolved.bell;
 }
 
 void App::open_alert_window() {
-  const std::string* symbol = selected_symbol();
+  const std::string* symbol = watchlist.selected_symbol();
   if (!symbol) return;
-  alert_window = AlertWindow{};
-  alert_window.open = true;
-  alert_window.symbol = *symbol;
-  if (const auto alert = alerts.find(*symbol); alert != alerts.end()) {
+  AlertWindow& window = overlay.show(AlertWindow{});
+  window.symbol = *symbol;
+  if (const auto alert = alerts.limits.find(*symbol); alert != alerts.limits.end()) {
     for (const market::AlertKind kind : market::ALL_ALERT_KINDS) {
       if (const auto limit = alert->second.limit(kind)) {
-        alert_window.fields[static_cast<std::size_t>(kind)] = util::shortest_number(*limit);
+        window.fields[static_cast<std::size_t>(kind)] = util::shortest_number(*limit);
       }
     }
   }
 }
 
-bool App::alert_window_key(const tui::KeyEvent& key) {
-  AlertWindow& window = alert_window;
+bool App::alert_window_key(AlertWindow& window, const tui::KeyEvent& key) {
   std::string& field = window.fields[window.field];
   switch (key.code.kind) {
     case Kind::Esc:
-      window = {};
+      overlay.close();
       return true;
     case Kind::Up:
     case Kind::BackTab:
@@ -118,7 +96,7 @@ bool App::alert_window_key(const tui::KeyEvent& key) {
       return true;
     case Kind::Delete: {
       const std::string symbol = window.symbol;
-      window = {};
+      overlay.close();
       set_alert(symbol, {});
       return true;
     }
@@ -138,19 +116,16 @@ bool App::alert_window_key(const tui::KeyEvent& key) {
     }
   }
   const std::string symbol = window.symbol;
-  window = {};
+  overlay.close();
   set_alert(symbol, alert);
   return true;
 }
 
 void App::set_alert(const std::string& symbol, const market::Alert& alert) {
-  alert_arming.erase(symbol);
-  if (alert.empty()) {
-    alerts.erase(symbol);
-  } else {
-    alerts[symbol] = alert;
-    // A limit the price is already past shows at once, not at the next poll.
-    watch_alerts(symbol);
+  alerts.set(symbol, alert);
+  // A limit the price is already past shows at once, not at the next poll.
+  if (const auto data = board.tickers.find(symbol); data != board.tickers.end()) {
+    alerts.watch(symbol, data->second.quote);
   }
   config::Config next = config;
   const std::string name = entry_name(config, symbol);

@@ -1,57 +1,41 @@
 #include "app/app.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "async/notify.hpp"
 
 namespace app {
 
-App::App(AppInputs inputs)
-    : config(std::move(inputs.config)),
-      config_path(std::move(inputs.config_path)),
-      config_unusable(inputs.config_unusable),
-      symbols(std::move(inputs.symbols)),
-      symbols_from_command_line(inputs.resolved.watchlist_from_command_line),
-      chart(std::move(inputs.resolved.chart)),
-      keymap(std::move(inputs.resolved.keymap)),
-      feed_ttl(inputs.resolved.ttl),
-      source_name(std::move(inputs.source_name)),
-      theme(inputs.resolved.theme),
-      theme_name(std::move(inputs.resolved.theme_name)),
-      alerts(std::move(inputs.resolved.alerts)),
-      bell(inputs.resolved.bell),
-      news_enabled(inputs.news_enabled),
-      scope(inputs.resolved.news_scope),
-      layout(inputs.resolved.news_layout),
-      news_min_score(inputs.resolved.news_min_score),
-      insider_min_score(inputs.resolved.insider_min_score),
-      sort(inputs.resolved.sort),
-      view(inputs.resolved.default_view),
-      line_chart(chart.style == config::ChartStyle::Line),
-      show_sma(chart.sma),
-      show_rsi(chart.rsi),
-      range(inputs.initial_period.range),
-      interval(inputs.initial_period.interval),
-      watchlist(std::move(inputs.watchlist)),
-      source(std::move(inputs.source)),
-      period(std::move(inputs.period)),
-      every(std::move(inputs.every)),
-      wake(std::move(inputs.wake)),
-      events(std::move(inputs.events)),
-      cmd_tx(std::move(inputs.cmd_tx)),
+App::App(AppSetup setup, TaskLinks links)
+    : resolved(std::move(setup.resolved)),
+      config(std::move(setup.config)),
+      config_path(std::move(setup.config_path)),
+      config_unusable(setup.config_unusable),
+      source_name(std::move(setup.source_name)),
+      theme(resolved.theme),
+      theme_name(resolved.theme_name),
+      chart(resolved.chart, setup.period),
+      view(resolved.default_view),
+      tasks(std::move(links)),
       opener(open_url),
       notifier(notify_desktop) {
-  refresh_rows();
-  if (inputs.open_settings) {
+  watchlist.symbols = std::move(setup.symbols);
+  watchlist.from_command_line = resolved.watchlist_from_command_line;
+  watchlist.sort = resolved.sort;
+  alerts.limits = resolved.alerts;
+  news.enabled = setup.news_enabled;
+  news.scope = resolved.news_scope;
+  news.layout = resolved.news_layout;
+  news.news_min_score = resolved.news_min_score;
+  news.insider_min_score = resolved.insider_min_score;
+  watchlist.refresh_rows(board.tickers);
+  if (setup.open_settings) {
     open_settings();
-    settings.welcome = true;
+    overlay.get<SettingsState>()->welcome = true;
   }
 }
-
-}  // namespace app
-
-namespace app {
 
 void App::set_theme(std::string_view preset) {
   std::vector<std::string> dropped_warnings;
@@ -63,34 +47,22 @@ void App::set_theme(std::string_view preset) {
 }
 
 void App::manual_refresh() {
-  if (!pacing.take_refresh(now())) return;
-  wake->notify();
-  if (const auto feed = active_feed()) {
-    feeds.erase(feed->key);
-    feed_errors.erase(feed->key);
-    pacing.forget(feed->key);
-  }
-}
-
-std::optional<bool> App::price_flash_dir(const std::string& symbol) const {
-  const auto flash = flashes.find(symbol);
-  if (flash == flashes.end()) return std::nullopt;
-  const auto elapsed = std::max(now() - flash->second.first, Instant::duration::zero());
-  if (elapsed < FLASH_FOR) return flash->second.second;
-  return std::nullopt;
+  if (!news.pacing.take_refresh(now())) return;
+  tasks.wake->notify();
+  if (const auto feed = active_feed()) news.drop(feed->key);
 }
 
 void App::step_preset(int step) {
-  const auto& presets = chart.presets;
+  const auto& presets = resolved.chart.presets;
   const auto count = static_cast<std::ptrdiff_t>(presets.size());
-  const auto current = std::find(presets.begin(), presets.end(), market::Period{range, interval});
+  const auto current = std::find(presets.begin(), presets.end(), chart.period());
   std::ptrdiff_t next = step > 0 ? 0 : count - 1;
   if (current != presets.end()) next = ((current - presets.begin() + step) % count + count) % count;
   const market::Period chosen = presets[static_cast<std::size_t>(next)];
-  range = chosen.range;
-  interval = chosen.interval;
-  period->replace(chosen);
-  wake->notify();
+  chart.range = chosen.range;
+  chart.interval = chosen.interval;
+  tasks.period->replace(chosen);
+  tasks.wake->notify();
 }
 
 }  // namespace app

@@ -1,41 +1,39 @@
 #pragma once
-// The whole state of the interactive dashboard and its rules: applying the background tasks'
-// events, dispatching keys, the feed requests, the settings hook. The loop itself (App::run)
-// drains events, sends at most one feed request, draws through the function the screen layer
-// hands it and waits up to 100 ms for a key. Everything here is touched by the UI thread only; a
-// test drives it without a terminal (the channels are real, the clock and the link opener
-// injectable).
+// The interactive dashboard: its parts (the market board, the watchlist, alerts, the news desk,
+// the chart, what overlays the screen) and the rules that join them: applying the background
+// tasks' events, dispatching keys and clicks, the feed requests, saving edits, the settings hook.
+// The loop itself (App::run) drains events, sends at most one feed request, draws through the
+// function the screen layer hands it (which only reads the App and returns what it measured),
+// and sleeps until a key, an event or the next moment that changes the screen. Everything here
+// is touched by the UI thread only; a test drives it without a terminal (the channels are real,
+// the clock and the link opener injectable).
 
-#include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/alert_state.hpp"
-#include "app/feeds.hpp"
-#include "app/pacing.hpp"
-#include "app/settings_state.hpp"
-#include "app/watchlist_state.hpp"
+#include "app/alert_desk.hpp"
+#include "app/chart_state.hpp"
+#include "app/clock.hpp"
+#include "app/market_board.hpp"
+#include "app/news_desk.hpp"
+#include "app/overlay.hpp"
+#include "app/screen_map.hpp"
+#include "app/watchlist.hpp"
 #include "config/config.hpp"
 #include "config/resolved/resolved.hpp"
 #include "keymap/keymap.hpp"
-#include "market/alerts.hpp"
-#include "market/domain.hpp"
-#include "market/series_memo.hpp"
 #include "ostrel/cmd.hpp"
 #include "poller/events/source_event.hpp"
 #include "poller/holders.hpp"
+#include "source/source.hpp"
 #include "theme/theme.hpp"
 #include "tui/input.hpp"
-#include "tui/widgets/table.hpp"
 #include "util/error.hpp"
 #include "views/views.hpp"
 
@@ -49,116 +47,30 @@ class Terminal;
 
 namespace app {
 
-using Instant = std::chrono::steady_clock::time_point;
-
 // The feed on screen: its key and whether it is the insider feed.
 struct ActiveFeed {
   std::string key;
   bool insider = false;
 };
 
-// Everything start-up hands over to App::new.
-struct AppInputs {
-  config::Config config;
-  std::optional<std::filesystem::path> config_path;
-  config::Resolved resolved;  // chart settings, keymap, theme and preset, view, news settings
-  std::vector<std::string> symbols;
-  std::shared_ptr<poller::WatchlistHolder> watchlist;  // holds `symbols`
-  std::shared_ptr<poller::SourceHolder> source;
-  std::string source_name;
-  std::shared_ptr<poller::PeriodHolder> period;
-  market::Period initial_period;
-  std::shared_ptr<poller::EveryHolder> every;
-  async::Receiver<poller::SourceEvent> events;
-  std::shared_ptr<async::Notify> wake;
-  async::Sender<ostrel::Cmd> cmd_tx;
+// Everything start-up decides for the App.
+struct AppSetup {
+  config::Config config{};
+  std::optional<std::filesystem::path> config_path{};
+  config::Resolved resolved{};  // chart settings, keymap, theme and preset, view, news settings
+  std::vector<std::string> symbols{};
+  source::SharedSource source{};
+  std::string source_name{};
+  market::Period period{};
+  std::chrono::milliseconds every{15000};
   bool news_enabled = false;
   bool open_settings = false;    // no configuration file was loaded: greet with the settings
   bool config_unusable = false;  // the file exists but could not be read or parsed
 };
 
-class App {
- public:
-  explicit App(AppInputs inputs);
-
-  // ---- configuration and static inputs
-  config::Config config;
-  std::optional<std::filesystem::path> config_path;
-  // The file at config_path was ignored at start; the first save keeps it as a ".bak" beside.
-  bool config_unusable = false;
-  // The watchlist in list order; edits go to the `watchlist` holder and the file at once.
-  std::vector<std::string> symbols;
-  // The symbols came from the command line: edits stay in this run, the file keeps its list.
-  bool symbols_from_command_line = false;
-  config::ChartSettings chart;
-  keymap::Keymap keymap;
-  std::chrono::seconds feed_ttl{300};
-  std::string source_name;
-  theme::Theme theme;
-  std::string theme_name;
-
-  // ---- market data, written only from poller events
-  std::map<std::string, market::TickerData> tickers;
-  std::map<std::string, std::string> symbol_errors;
-  std::map<std::string, std::pair<Instant, bool>> flashes;  // start, up
-  static constexpr std::chrono::milliseconds FLASH_FOR{1500};
-  // When data for a symbol last arrived; errors do not move it.
-  std::optional<std::chrono::system_clock::time_point> last_update;
-
-  // ---- price alerts: limits by symbol, which have fired, and what fired since the last
-  // announcement (announce_alerts)
-  std::map<std::string, market::Alert> alerts;
-  std::map<std::string, market::AlertArming> alert_arming;
-  std::vector<std::string> fired_alerts;
-  bool bell = true;  // [ui] bell
-  AlertWindow alert_window;
-
-  // ---- news-service feeds
-  std::map<std::string, feeds::FeedBundle> feeds;
-  std::map<std::string, std::set<std::string>> seen;
-  std::map<std::string, std::string> feed_errors;
-  std::set<std::string> in_flight;
-  bool news_enabled = false;
-  // The service answered 401 with the key in use; cleared by a page that arrives, or a new key.
-  bool news_key_rejected = false;
-  config::NewsScope scope = config::NewsScope::Ticker;
-  config::NewsLayout layout = config::NewsLayout::Side;
-  std::uint8_t news_min_score = 7;
-  std::uint8_t insider_min_score = 4;
-  // When feeds may be asked for: the selection settle, merged refreshes, retries of failures.
-  Pacing pacing;
-
-  // ---- the watchlist as shown: `symbols` sorted and filtered (refresh_rows)
-  std::vector<std::string> rows;
-  config::SortOrder sort = config::SortOrder::List;
-  std::string filter;  // rows hold the symbols containing it, case ignored
-  Prompt prompt;
-
-  // ---- selection and view state
-  views::ViewId view = views::ViewId::Split;
-  std::size_t selected = 0;  // in rows
-  std::size_t article = 0;
-  std::uint16_t detail_scroll = 0;
-  bool card_open = false;
-  std::uint16_t card_scroll = 0;
-  bool help_open = false;
-  std::uint16_t help_scroll = 0;
-  bool line_chart = false;
-  bool show_sma = true;
-  bool show_rsi = true;
-  market::Range range = market::Range::D1;
-  market::Interval interval = market::Interval::M5;
-  tui::TableState table_state;
-  tui::TableState article_state;
-  SettingsState settings;
-  // A one-off word for the footer about the last action (a link that was not opened, a failed
-  // save of the watchlist); the next key clears it.
-  std::optional<std::string> notice;
-  ScreenMap screen;
-  // The chart's closes and indicators, worked out again only when the candles change.
-  indicators::SeriesMemo chart_series;
-
-  // ---- shared with the background tasks
+// What the App shares with the background tasks: the holders the poller reads each cycle, the
+// refresh signal, and the App's ends of both channels.
+struct TaskLinks {
   std::shared_ptr<poller::WatchlistHolder> watchlist;
   std::shared_ptr<poller::SourceHolder> source;
   std::shared_ptr<poller::PeriodHolder> period;
@@ -166,23 +78,58 @@ class App {
   std::shared_ptr<async::Notify> wake;
   async::Receiver<poller::SourceEvent> events;
   async::Sender<ostrel::Cmd> cmd_tx;
+};
+
+class App {
+ public:
+  App(AppSetup setup, TaskLinks links);
+
+  // ---- settings: as resolved at start (never changed), and the file's content as last saved
+  const config::Resolved resolved;
+  config::Config config;
+  std::optional<std::filesystem::path> config_path;
+  // The file at config_path was ignored at start; the first save keeps it as a ".bak" beside.
+  bool config_unusable = false;
+  std::string source_name;
+  theme::Theme theme;  // the preset chosen with p/P or the settings screen
+  std::string theme_name;
+
+  // ---- the parts
+  MarketBoard board;
+  Watchlist watchlist;
+  AlertDesk alerts;
+  NewsDesk news;
+  ChartState chart;
+  Overlay overlay;
+  views::ViewId view = views::ViewId::Split;
+  // A one-off word for the footer about the last action (a link that was not opened, a failed
+  // save of the watchlist); the next key clears it.
+  std::optional<std::string> notice;
+  // What the last frame measured.
+  ScreenMap screen;
+
+  TaskLinks tasks;
 
   // ---- injectable for tests
   std::function<Instant()> now = [] { return std::chrono::steady_clock::now(); };
   std::function<void(const std::string&)> opener;    // default: app::open_url
   std::function<void(const std::string&)> notifier;  // default: app::notify_desktop
 
-  // Draws one whole screen from the state (views write back their clamped selections).
-  using DrawScreen = std::function<void(tui::Frame&, App&)>;
+  // Draws one whole screen from the state and returns what it measured.
+  using DrawScreen = std::function<ScreenMap(tui::Frame&, const App&)>;
 
   // Runs the loop until the user quits; the error is a terminal input/output error.
   util::Result<void> run(tui::Terminal& terminal, const DrawScreen& draw_screen);
 
-  // The loop's first two steps, callable alone: apply every queued event; send the request
-  // for the feed on screen when the feed rules call for one.
+  // The loop's steps, callable alone: apply every queued event; settle what the next frame
+  // shows (an article card whose article is gone closes, the selected article counts as seen);
+  // send the request for the feed on screen when the feed rules call for one; keep what a
+  // frame measured.
   void drain_events();
   void apply(poller::SourceEvent event);
+  void settle();
   void request_active_feed();
+  void take_screen(ScreenMap map);
   // The next moment at which request_active_feed may send what it holds back now (a selection
   // settling, a failed feed's retry); none when nothing waits for the clock.
   std::optional<Instant> next_deadline() const;
@@ -201,26 +148,16 @@ class App {
   // Watchlist editing. Each change goes to the poller (from its next cycle, started at once)
   // and is saved into the configuration file; a failed save leaves the change in effect and
   // sets `notice`.
-  // Adds the comma-separated symbols (trimmed, upper-cased) that are not listed yet and selects
-  // the last one named.
   void add_symbols(std::string_view text);
   void remove_symbol(const std::string& symbol);
-  // Moves the selected symbol `step` places among the rows shown, in list order only.
   void move_selected(int step);
   // The next row order, saved as [ui] sort.
   void step_sort();
   void set_filter(std::string text);
-  // Rebuilds `rows` from `symbols`, the sort order and the filter; the selection stays on its
-  // symbol while that is shown.
-  void refresh_rows();
 
-  // Price alerts. A quote moves the symbol's arming on; what fires is kept in `fired_alerts`
-  // until announce_alerts puts it in the footer and a desktop notification, once per batch of
-  // events. True when the terminal bell should ring for it.
-  void watch_alerts(const std::string& symbol);
+  // Price alerts. What fires is announced once per batch of events (announce_alerts: the
+  // footer and a desktop notification); true when the terminal bell should ring for it.
   bool announce_alerts();
-  // Whether an alert of the symbol has fired and not re-armed: its row is marked.
-  bool alert_marked(const std::string& symbol) const;
   void open_alert_window();
   // Sets (or, with an empty alert, clears) the symbol's limits, re-arms them, and saves them
   // into [alerts]; a failed save keeps them in effect and sets `notice`.
@@ -231,25 +168,20 @@ class App {
 
   void set_theme(std::string_view preset);
   void manual_refresh();
-  std::optional<bool> price_flash_dir(const std::string& symbol) const;
+  std::optional<bool> price_flash_dir(const std::string& symbol) const {
+    return board.flash_dir(symbol, now());
+  }
   std::string article_url(const ostrel::Article& article) const;
   void step_preset(int step);
 
   // Whether the newest fetch of every watchlist symbol failed: a poll cycle delivers each symbol
   // once, so at the end of a cycle this says that the cycle brought nothing.
-  bool market_data_stale() const;
-
-  // The selected watchlist symbol, if any row is shown.
-  const std::string* selected_symbol() const;
-  // Whether the symbol is on the watchlist (results for a removed one may still arrive).
-  bool lists(const std::string& symbol) const;
+  bool market_data_stale() const { return board.all_failing(watchlist.symbols); }
 
   // Feeds.
   std::string news_cache_key() const;
   std::optional<ActiveFeed> active_feed() const;
   const std::vector<ostrel::Article>* visible_articles() const;
-  void mark_selected_seen();
-  bool is_unseen(const std::string& key, const ostrel::Article& article) const;
   void request_more_articles();
   void adjust_min_score(int step);
 
@@ -257,18 +189,18 @@ class App {
   void open_settings();
   // Key press while the settings screen is open; false when the program must quit.
   bool settings_key(const tui::KeyEvent& key);
-  // Applies a configuration built by the settings screen; the outcome is in settings.status
-  // and settings.open. `next` is the configuration with the user's changes, which are all a
-  // save writes into an existing file; `whole` has every row as shown (what the program then
-  // runs with, and what a new file holds), `next` when not given.
+  // Applies a configuration built by the settings screen; the outcome is in the settings
+  // screen's status, or the screen closes. `next` is the configuration with the user's changes,
+  // which are all a save writes into an existing file; `whole` has every row as shown (what the
+  // program then runs with, and what a new file holds), `next` when not given.
   void apply_settings(config::Config next, std::optional<config::Config> whole = std::nullopt);
 
  private:
-  bool card_key(const tui::KeyEvent& key);
-  bool help_key(const tui::KeyEvent& key);
+  bool card_key(ArticleCard& card, const tui::KeyEvent& key);
+  bool help_key(KeyHelp& help, const tui::KeyEvent& key);
   bool main_key(const tui::KeyEvent& key);
-  bool prompt_key(const tui::KeyEvent& key);
-  bool alert_window_key(const tui::KeyEvent& key);
+  bool prompt_key(Prompt& prompt, const tui::KeyEvent& key);
+  bool alert_window_key(AlertWindow& window, const tui::KeyEvent& key);
   void watchlist_changed();
   void save(config::Config next, std::string_view what);
   void select_row(bool articles, std::size_t index);
@@ -281,10 +213,6 @@ class App {
   void step_symbol(int step);
   void open_selected_article();
   void apply_data(poller::Data data);
-  void apply_feed(poller::Feed feed);
-  void apply_more_error(poller::MoreError error);
-  // Takes note of a 401 and puts the advice that fits where the key came from in its place.
-  void note_key_rejection(bool rejected, std::string& message);
   void send(ostrel::Cmd cmd);
 };
 

@@ -1,7 +1,8 @@
-// Key dispatch: Ctrl+C everywhere, then the first open mode (settings screen, article card,
-// key help) takes the key, else the main mode's fixed keys and key-map actions.
+// Key dispatch: Ctrl+C everywhere, then whatever overlays the screen takes the key, else the
+// main mode's fixed keys and key-map actions.
 
 #include <algorithm>
+#include <type_traits>
 
 #include "app/app.hpp"
 #include "app/scroll.hpp"
@@ -39,40 +40,51 @@ bool App::handle_key(const tui::KeyEvent& key) {
   if (key.kind != tui::KeyEventKind::Press) return true;
   notice.reset();
   if (is_char(key, U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) return false;
-  if (settings.open) return settings_key(key);
-  if (card_open) return card_key(key);
-  if (help_open) return help_key(key);
-  if (alert_window.open) return alert_window_key(key);
-  if (prompt.open()) return prompt_key(key);
-  return main_key(key);
+  return overlay.visit([&](auto& open) {
+    using T = std::decay_t<decltype(open)>;
+    if constexpr (std::is_same_v<T, SettingsState>) {
+      return settings_key(key);
+    } else if constexpr (std::is_same_v<T, ArticleCard>) {
+      return card_key(open, key);
+    } else if constexpr (std::is_same_v<T, KeyHelp>) {
+      return help_key(open, key);
+    } else if constexpr (std::is_same_v<T, AlertWindow>) {
+      return alert_window_key(open, key);
+    } else if constexpr (std::is_same_v<T, Prompt>) {
+      return prompt_key(open, key);
+    } else {
+      static_assert(std::is_same_v<T, std::monostate>);
+      return main_key(key);
+    }
+  });
 }
 
-bool App::card_key(const tui::KeyEvent& key) {
-  const auto action = key.code.kind == Kind::Esc ? std::optional(keymap::Action::Card)
-                                                 : keymap.lookup(keymap::from_key_event(key));
+bool App::card_key(ArticleCard& card, const tui::KeyEvent& key) {
+  const auto action = key.code.kind == Kind::Esc
+                          ? std::optional(keymap::Action::Card)
+                          : resolved.keymap.lookup(keymap::from_key_event(key));
   if (!action) return true;
   if (*action == keymap::Action::Quit) return false;
   if (*action == keymap::Action::Card) {
-    card_open = false;
-    card_scroll = 0;
+    overlay.close();
   } else if (*action == keymap::Action::Open) {
     open_selected_article();
   } else if (const int delta = scroll_delta(*action)) {
-    card_scroll = scrolled(card_scroll, delta);
+    card.scroll = scrolled(card.scroll, delta);
   }
   return true;
 }
 
-bool App::help_key(const tui::KeyEvent& key) {
-  const auto action = key.code.kind == Kind::Esc ? std::optional(keymap::Action::Help)
-                                                 : keymap.lookup(keymap::from_key_event(key));
+bool App::help_key(KeyHelp& help, const tui::KeyEvent& key) {
+  const auto action = key.code.kind == Kind::Esc
+                          ? std::optional(keymap::Action::Help)
+                          : resolved.keymap.lookup(keymap::from_key_event(key));
   if (!action) return true;
   if (*action == keymap::Action::Quit) return false;
   if (*action == keymap::Action::Help) {
-    help_open = false;
-    help_scroll = 0;
+    overlay.close();
   } else if (const int delta = scroll_delta(*action)) {
-    help_scroll = scrolled(help_scroll, delta);
+    help.scroll = scrolled(help.scroll, delta);
   }
   return true;
 }
@@ -84,21 +96,20 @@ bool App::main_key(const tui::KeyEvent& key) {
     if (index < views::VIEW_COUNT) switch_view(static_cast<views::ViewId>(index));
     return true;
   }
-  const auto action = keymap.lookup(keymap::from_key_event(key));
+  const auto action = resolved.keymap.lookup(keymap::from_key_event(key));
   return !action || perform(*action);
 }
 
 void App::switch_view(views::ViewId next) {
   if (next == view) return;
   view = next;
-  article = 0;
-  detail_scroll = 0;
+  news.to_top();
 }
 
 void App::open_selected_article() {
   const auto* articles = visible_articles();
-  if (!articles || article >= articles->size()) return;
-  std::string link = article_url((*articles)[article]);
+  if (!articles || news.article >= articles->size()) return;
+  std::string link = article_url((*articles)[news.article]);
   // Such a link is not what the page shows as its address; a browser would guess at it.
   if (util::has_control_or_space(link)) {
     notice = std::string(LINK_REFUSED_NOTICE);

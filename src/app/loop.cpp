@@ -40,17 +40,22 @@ class WakeOnEvents {
 }  // namespace
 
 util::Result<void> App::run(tui::Terminal& terminal, const DrawScreen& draw_screen) {
-  const WakeOnEvents wake_on_events(events);
+  const WakeOnEvents wake_on_events(tasks.events);
   for (;;) {
     drain_events();
     // Before the draw, so that the footer and the rows' marks show what just fired.
     if (announce_alerts()) {
       if (auto rung = terminal.bell(); !rung) return util::fail(rung.error());
     }
+    settle();
     request_active_feed();
-    if (auto drawn = terminal.draw([&](tui::Frame& frame) { draw_screen(frame, *this); }); !drawn) {
+    ScreenMap drawn_map;
+    if (auto drawn =
+            terminal.draw([&](tui::Frame& frame) { drawn_map = draw_screen(frame, *this); });
+        !drawn) {
       return util::fail(drawn.error());
     }
+    take_screen(std::move(drawn_map));
     auto input = terminal.poll(sleep_until(next_change(), now()));
     if (!input) return util::fail(input.error());
     if (*input && !take_input(*this, terminal, **input)) return {};

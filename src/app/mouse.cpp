@@ -1,5 +1,7 @@
-// Clicks and the wheel. Where things are comes from the last frame (`screen`), which the views
-// fill in as they draw; the application itself knows no layout.
+// Clicks and the wheel. Where things are comes from the last frame (`screen`), which drawing
+// measured; the application itself knows no layout.
+
+#include <type_traits>
 
 #include "app/app.hpp"
 #include "app/scroll.hpp"
@@ -25,29 +27,23 @@ bool is_left_click(const tui::MouseEvent& mouse) {
 }  // namespace
 
 void App::handle_mouse(const tui::MouseEvent& mouse) {
-  // A half-typed prompt is not thrown away by a stray click.
-  if (prompt.open()) return;
   const int step = wheel_step(mouse);
   const bool outside_overlay =
       is_left_click(mouse) &&
       !(screen.overlay && screen.overlay->contains(mouse.column, mouse.row));
-  if (settings.open) {
-    if (outside_overlay) settings.open = settings.welcome = false;
-    return;
-  }
-  if (alert_window.open) {
-    if (outside_overlay) alert_window = {};
-    return;
-  }
-  if (card_open || help_open) {
-    std::uint16_t& scroll = card_open ? card_scroll : help_scroll;
-    if (step != 0) scroll = scrolled(scroll, step * kWheelLines);
-    if (outside_overlay) {
-      scroll = 0;
-      (card_open ? card_open : help_open) = false;
+  const bool on_dashboard = overlay.visit([&](auto& open) {
+    using T = std::decay_t<decltype(open)>;
+    if constexpr (std::is_same_v<T, Prompt>) {
+      // A half-typed prompt is not thrown away by a stray click.
+    } else if constexpr (std::is_same_v<T, ArticleCard> || std::is_same_v<T, KeyHelp>) {
+      if (step != 0) open.scroll = scrolled(open.scroll, step * kWheelLines);
+      if (outside_overlay) overlay.close();
+    } else if constexpr (!std::is_same_v<T, std::monostate>) {
+      if (outside_overlay) overlay.close();
     }
-    return;
-  }
+    return std::is_same_v<T, std::monostate>;
+  });
+  if (!on_dashboard) return;
 
   const bool articles = current_view().navigates_articles;
   if (step < 0) move_up(articles);
@@ -58,12 +54,12 @@ void App::handle_mouse(const tui::MouseEvent& mouse) {
   }
   if (const auto row =
           screen.symbols ? screen.symbols->row_at(mouse.column, mouse.row) : std::nullopt) {
-    selected = *row;
+    watchlist.selected = *row;
   }
   if (const auto row =
           screen.articles ? screen.articles->row_at(mouse.column, mouse.row) : std::nullopt) {
-    if (*row != article) detail_scroll = 0;
-    article = *row;
+    if (*row != news.article) news.detail_scroll = 0;
+    news.article = *row;
   }
 }
 

@@ -30,12 +30,14 @@ std::optional<Instant> App::next_change() const {
   const Instant at = now();
   Earliest earliest(at);
   earliest.consider(next_deadline());
-  for (const auto& [symbol, flash] : flashes) earliest.consider(flash.first + FLASH_FOR);
+  for (const auto& [symbol, flash] : board.flashes) {
+    earliest.consider(flash.first + MarketBoard::FLASH_FOR);
+  }
 
-  const auto feed = news_enabled ? active_feed() : std::nullopt;
-  const auto found = feed ? feeds.find(feed->key) : feeds.end();
-  if (found == feeds.end()) return earliest.get();
-  earliest.consider(found->second.fetched_at + feed_ttl);
+  const auto feed = news.enabled ? active_feed() : std::nullopt;
+  const auto found = feed ? news.feeds.find(feed->key) : news.feeds.end();
+  if (found == news.feeds.end()) return earliest.get();
+  earliest.consider(found->second.fetched_at + resolved.ttl);
   // Ages are read off the wall clock, as the views do.
   const auto wall = std::chrono::system_clock::now();
   for (const ostrel::Article& article : found->second.articles) {

@@ -102,8 +102,7 @@ config::Config whole_config(const app::SettingsState& state, const config::Confi
 namespace app {
 
 void App::open_settings() {
-  settings.key_values.clear();
-  settings.env_keys.clear();
+  SettingsState settings;
   for (const auto& row : app::settings_rows::ROWS) {
     if (row.kind != SettingsRow::Kind::Key) continue;
     if (config::env_setting(row.key.env)) settings.env_keys.insert(std::string(row.key.name));
@@ -111,17 +110,14 @@ void App::open_settings() {
     settings.key_values[std::string(row.key.name)] =
         found == config.keys.end() ? std::string() : found->second;
   }
-  settings.open = true;
-  settings.selected = 0;
-  settings.editing = false;
-  settings.status.reset();
   settings.source_name = source_name;
-  const auto interval = std::chrono::duration_cast<std::chrono::seconds>(every->read());
+  const auto interval = std::chrono::duration_cast<std::chrono::seconds>(tasks.every->read());
   settings.every_text = std::to_string(interval.count());
   settings.link_target = config.news_open == "original" ? "original" : "ostrel";
   settings.theme_name = theme_name;
   settings.opened = {settings.source_name, settings.every_text, settings.link_target,
                      settings.theme_name, settings.key_values};
+  overlay.show(std::move(settings));
 }
 
 }  // namespace app

@@ -33,56 +33,52 @@ bool source_unchanged(std::string_view running, std::string_view name, const con
 }  // namespace
 
 void App::apply_settings(config::Config next, std::optional<config::Config> whole) {
+  // The outcome shows in the settings screen when it is open.
+  const auto report = [this](std::string text) {
+    if (auto* settings = overlay.get<SettingsState>()) settings->status = std::move(text);
+  };
   // The program runs with every row as shown; the file gets only what the user changed.
   const config::Config& shown = whole ? *whole : next;
   const std::string name = shown.source.value_or("yahoo");
   if (!source_unchanged(source_name, name, config, shown)) {
     auto built = source::make_source(name, shown, source::KeyAdvice::SettingsRows);
     if (!built) {
-      settings.status = built.error().full_text();
+      report(built.error().full_text());
       return;
     }
     source_name = std::string((*built)->name());
-    source->replace(std::move(*built));
-    tickers.clear();
-    symbol_errors.clear();
-    last_update.reset();
-    wake->notify();
+    tasks.source->replace(std::move(*built));
+    board.clear();
+    tasks.wake->notify();
   }
 
   const auto every_secs =
       shown.every ? app::settings::parse_every(std::to_string(*shown.every)) : std::nullopt;
   if (every_secs) {
     const auto interval = util::saturating_cast<milliseconds>(std::chrono::seconds(*every_secs));
-    if (interval != every->read()) {
-      every->replace(interval);
-      wake->notify();
+    if (interval != tasks.every->read()) {
+      tasks.every->replace(interval);
+      tasks.wake->notify();
     }
   }
 
   auto old_key = config.key_value(config::OSTREL_KEY);
   auto new_key = shown.key_value(config::OSTREL_KEY);
   if (old_key != new_key) {
-    news_enabled = new_key.has_value();
-    news_key_rejected = false;
+    news.restart(new_key.has_value());
     send(ostrel::cmd::SetKey{std::move(new_key)});
-    feeds.clear();
-    feed_errors.clear();
-    in_flight.clear();
-    pacing.forget_all();
   }
 
   const auto changes = config::changes_between(config, next);
   auto saved = config::save_changes(config_path, changes, shown);
   if (!saved) {
     config = std::move(next);
-    settings.status = "could not write config: " + saved.error().full_text();
+    report("could not write config: " + saved.error().full_text());
     return;
   }
   config = std::move(*saved);
   config_unusable = false;
-  settings.open = false;
-  settings.welcome = false;
+  if (overlay.get<SettingsState>()) overlay.close();
 }
 
 }  // namespace app

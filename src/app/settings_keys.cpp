@@ -55,8 +55,7 @@ void edit_key(SettingsState& state, const tui::KeyEvent& key) {
   }
 }
 
-void change_value(App& app, int step) {
-  SettingsState& state = app.settings;
+void change_value(App& app, SettingsState& state, int step) {
   switch (selected_row(state).kind) {
     case RowKind::Source:
       state.source_name = app::settings::step_source(state.source_name, step);
@@ -74,18 +73,17 @@ void change_value(App& app, int step) {
   }
 }
 
-void save(App& app) {
-  if (!app::settings::parse_every(app.settings.every_text)) {
-    app.settings.status = std::string(app::settings::EVERY_MESSAGE);
+void save(App& app, SettingsState& state) {
+  if (!app::settings::parse_every(state.every_text)) {
+    state.status = std::string(app::settings::EVERY_MESSAGE);
     return;
   }
-  app.apply_settings(app::settings::build_config(app.settings, app.config),
-                     app::settings::whole_config(app.settings, app.config, app.symbols));
+  app.apply_settings(app::settings::build_config(state, app.config),
+                     app::settings::whole_config(state, app.config, app.watchlist.symbols));
 }
 
 // False when the program must quit.
-bool browse_key(App& app, const tui::KeyEvent& key) {
-  SettingsState& state = app.settings;
+bool browse_key(App& app, SettingsState& state, const tui::KeyEvent& key) {
   const std::size_t last = app::settings_rows::ROWS.size() - 1;
   const Kind code = key.code.kind;
   if (code == Kind::Up || is_char(key, U'k')) {
@@ -94,9 +92,9 @@ bool browse_key(App& app, const tui::KeyEvent& key) {
   } else if (code == Kind::Down || code == Kind::Tab || is_char(key, U'j')) {
     state.selected = std::min(state.selected + 1, last);
   } else if (code == Kind::Right || is_char(key, U' ')) {
-    change_value(app, +1);
+    change_value(app, state, +1);
   } else if (code == Kind::Left) {
-    change_value(app, -1);
+    change_value(app, state, -1);
   } else if (code == Kind::Enter) {
     switch (selected_row(state).kind) {
       case RowKind::Key:
@@ -104,14 +102,13 @@ bool browse_key(App& app, const tui::KeyEvent& key) {
         start_edit(state);
         break;
       case RowKind::Save:
-        save(app);
+        save(app, state);
         break;
       default:
-        change_value(app, +1);
+        change_value(app, state, +1);
     }
   } else if (code == Kind::Esc) {
-    state.open = false;
-    state.welcome = false;
+    app.overlay.close();
   } else if (is_char(key, U'q')) {
     return false;
   }
@@ -120,8 +117,7 @@ bool browse_key(App& app, const tui::KeyEvent& key) {
 
 }  // namespace
 
-void settings_paste(App& app, const tui::PasteEvent& paste) {
-  SettingsState& state = app.settings;
+void settings_paste(SettingsState& state, const tui::PasteEvent& paste) {
   if (state.editing) {
     state.buffer += typable_text(paste.text);
     return;
@@ -135,11 +131,12 @@ void settings_paste(App& app, const tui::PasteEvent& paste) {
 bool App::settings_key(const tui::KeyEvent& key) {
   if (key.kind != tui::KeyEventKind::Press) return true;
   if (is_char(key, U'c') && tui::has(key.modifiers, tui::KeyModifiers::Ctrl)) return false;
+  SettingsState& settings = *overlay.get<SettingsState>();
   if (settings.editing) {
     edit_key(settings, key);
     return true;
   }
-  return browse_key(*this, key);
+  return browse_key(*this, settings, key);
 }
 
 }  // namespace app

@@ -30,7 +30,6 @@ struct SettingsState {
   std::size_t selected = 0;                       // row index
   std::map<std::string, std::string> key_values;  // key-field name -> text
   std::set<std::string> env_keys;  // key-field names whose environment variable is in force
-  bool open = false;
   bool welcome = false;
   bool editing = false;
   OpenedValues opened;

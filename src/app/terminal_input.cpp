@@ -52,8 +52,8 @@ bool take_input(App& app, tui::Terminal& terminal, const tui::Event& event) {
 }
 
 void take_paste(App& app, const tui::PasteEvent& paste) {
-  if (app.settings.open) {
-    settings_paste(app, paste);
+  if (auto* settings = app.overlay.get<SettingsState>()) {
+    settings_paste(*settings, paste);
   } else {
     app.paste_into_prompt(paste.text);
   }

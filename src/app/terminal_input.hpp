@@ -25,6 +25,6 @@ void take_paste(App& app, const tui::PasteEvent& paste);
 // A paste while the settings screen is open: on a key or the poll-interval row it starts
 // editing with the pasted text (what typing could enter: no control characters, line breaks or
 // white space); while editing it is added to the text; on other rows it is dropped.
-void settings_paste(App& app, const tui::PasteEvent& paste);
+void settings_paste(SettingsState& settings, const tui::PasteEvent& paste);
 
 }  // namespace app

@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "app/app.hpp"
@@ -18,10 +17,6 @@ namespace app {
 namespace {
 
 using Kind = tui::KeyCode::Kind;
-
-bool listed(const std::vector<std::string>& list, const std::string& symbol) {
-  return std::find(list.begin(), list.end(), symbol) != list.end();
-}
 
 // Typing into an open add or filter prompt; false for a key that is not typing.
 bool type_into(std::string& text, const tui::KeyEvent& key) {
@@ -40,14 +35,12 @@ bool type_into(std::string& text, const tui::KeyEvent& key) {
 
 }  // namespace
 
-bool App::lists(const std::string& symbol) const { return listed(symbols, symbol); }
-
-bool App::prompt_key(const tui::KeyEvent& key) {
+bool App::prompt_key(Prompt& prompt, const tui::KeyEvent& key) {
   const PromptKind kind = prompt.kind;
   if (kind == PromptKind::Remove) {
     const bool yes = key.code.kind == Kind::Char && (key.code.ch == U'y' || key.code.ch == U'Y');
     std::string symbol = std::move(prompt.text);
-    prompt = {};
+    overlay.close();
     if (yes) remove_symbol(symbol);
     return true;
   }
@@ -58,77 +51,61 @@ bool App::prompt_key(const tui::KeyEvent& key) {
     return true;
   }
   std::string text = std::move(prompt.text);
-  prompt = {};
+  overlay.close();
   if (kind == PromptKind::Add && enter) add_symbols(text);
   if (kind == PromptKind::Filter && esc) set_filter({});
   return true;
 }
 
 bool App::paste_into_prompt(std::string_view text) {
-  if (prompt.kind != PromptKind::Add && prompt.kind != PromptKind::Filter) return false;
-  prompt.text += typable_text(text);
-  if (prompt.kind == PromptKind::Filter) set_filter(prompt.text);
+  Prompt* prompt = overlay.get<Prompt>();
+  if (!prompt || (prompt->kind != PromptKind::Add && prompt->kind != PromptKind::Filter)) {
+    return false;
+  }
+  prompt->text += typable_text(text);
+  if (prompt->kind == PromptKind::Filter) set_filter(prompt->text);
   return true;
 }
 
 void App::add_symbols(std::string_view text) {
-  std::optional<std::string> last;
-  bool added = false;
-  while (!text.empty()) {
-    const std::size_t comma = std::min(text.find(','), text.size());
-    std::string symbol = util::unicode_upper(util::trim(text.substr(0, comma)));
-    text.remove_prefix(std::min(comma + 1, text.size()));
-    if (symbol.empty()) continue;
-    if (!listed(symbols, symbol)) {
-      symbols.push_back(symbol);
-      added = true;
-    }
-    last = std::move(symbol);
-  }
-  if (!last) return;
-  if (added) watchlist_changed();
-  // A symbol the filter hides could not be selected.
-  if (!listed(rows, *last)) set_filter({});
-  selected = static_cast<std::size_t>(std::find(rows.begin(), rows.end(), *last) - rows.begin());
+  if (watchlist.add(text, board.tickers).changed) watchlist_changed();
 }
 
 void App::remove_symbol(const std::string& symbol) {
-  const auto found = std::find(symbols.begin(), symbols.end(), symbol);
-  if (found == symbols.end()) return;
-  symbols.erase(found);
-  tickers.erase(symbol);
-  symbol_errors.erase(symbol);
-  flashes.erase(symbol);
+  if (!watchlist.remove(symbol, board.tickers)) return;
+  board.forget(symbol);
   watchlist_changed();
 }
 
 void App::move_selected(int step) {
-  const std::string* symbol = selected_symbol();
-  if (!symbol || step == 0) return;
-  if (sort != config::SortOrder::List) {
-    notice = "sorted by " + std::string(config::sort_name(sort)) + ": S back to list order to move";
+  if (watchlist.sort != config::SortOrder::List && watchlist.selected_symbol() && step != 0) {
+    notice = "sorted by " + std::string(config::sort_name(watchlist.sort)) +
+             ": S back to list order to move";
     return;
   }
-  // Neighbours are taken among the rows shown, so a filtered list moves as the eye expects.
-  const auto here = std::find(rows.begin(), rows.end(), *symbol) - rows.begin();
-  const auto there = here + step;
-  if (there < 0 || there >= static_cast<std::ptrdiff_t>(rows.size())) return;
-  const auto a = std::find(symbols.begin(), symbols.end(), rows[static_cast<std::size_t>(here)]);
-  const auto b = std::find(symbols.begin(), symbols.end(), rows[static_cast<std::size_t>(there)]);
-  std::iter_swap(a, b);
-  watchlist_changed();
+  if (watchlist.move_selected(step, board.tickers)) watchlist_changed();
 }
 
+void App::set_filter(std::string text) { watchlist.set_filter(std::move(text), board.tickers); }
+
+void App::step_sort() {
+  watchlist.step_sort(board.tickers);
+  config::Config next = config;
+  if (!next.ui) next.ui.emplace();
+  next.ui->sort = std::string(config::sort_name(watchlist.sort));
+  save(std::move(next), "sort order");
+}
+
+// Rows are already refreshed.
 void App::watchlist_changed() {
-  watchlist->replace(symbols);
-  wake->notify();
-  refresh_rows();
-  if (symbols_from_command_line) {
+  tasks.watchlist->replace(watchlist.symbols);
+  tasks.wake->notify();
+  if (watchlist.from_command_line) {
     notice = "watchlist from the command line: changes are not saved";
     return;
   }
   config::Config next = config;
-  next.watchlist = symbols;
+  next.watchlist = watchlist.symbols;
   save(std::move(next), "watchlist");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The App with its holders, refresh signal and both channels, made in one place for start-up,
-// tests and benchmarks alike. What comes back besides the App is what the background tasks hold:
-// the sending end of the events and the receiving end of the commands.
+// The App with its holders, refresh signal and both channels (its TaskLinks), made in one place
+// for start-up, tests and benchmarks alike. What comes back besides the App is what the background
+// tasks hold: the sending end of the events and the receiving end of the commands.
 
 #include <chrono>
 #include <filesystem>
@@ -14,20 +14,6 @@
 #include "async/task.hpp"
 
 namespace app {
-
-struct AppSetup {
-  config::Config config{};
-  std::optional<std::filesystem::path> config_path{};
-  config::Resolved resolved{};  // chart settings, keymap, theme and preset, view, news settings
-  std::vector<std::string> symbols{};
-  source::SharedSource source{};
-  std::string source_name{};
-  market::Period period{};
-  std::chrono::milliseconds every{15000};
-  bool news_enabled = false;
-  bool open_settings = false;    // no configuration file was loaded: greet with the settings
-  bool config_unusable = false;  // the file exists but could not be read or parsed
-};
 
 struct WiredApp {
   std::unique_ptr<App> app;

@@ -25,9 +25,8 @@ constexpr std::array<std::string_view, market::ALERT_KIND_COUNT> kLabels{
 
 }  // namespace
 
-void render(tui::Frame& frame, app::App& app) {
-  const app::AlertWindow& window = app.alert_window;
-  if (!window.open) return;
+void render(tui::Frame& frame, const app::App& app, const app::AlertWindow& window,
+            app::ScreenMap& screen) {
   std::vector<tui::Line> lines;
   for (std::size_t i = 0; i < window.fields.size(); ++i) {
     const bool active = i == window.field;
@@ -48,7 +47,7 @@ void render(tui::Frame& frame, app::App& app) {
   }
 
   const tui::Rect area = help::centred(frame.area(), kWidth, static_cast<int>(lines.size()) + 2);
-  app.screen.overlay = area;
+  screen.overlay = area;
   frame.render(tui::Clear{}, area);
   tui::Block block;
   block.borders(tui::Borders::All)

@@ -7,7 +7,8 @@
 
 namespace ui::alert_window {
 
-// Draws the window when app.alert_window is open, and notes its area as the screen's overlay.
-void render(tui::Frame& frame, app::App& app);
+// Draws the window, and notes its area as the screen's overlay.
+void render(tui::Frame& frame, const app::App& app, const app::AlertWindow& window,
+            app::ScreenMap& screen);
 
 }  // namespace ui::alert_window

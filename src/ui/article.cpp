@@ -1,4 +1,4 @@
-// Drawing the card: its scroll clamp, the News view's detail pane and the full-screen window.
+// Drawing the card: how far it can scroll, the News view's detail pane and the full-screen window.
 
 #include "ui/article.hpp"
 
@@ -27,27 +27,30 @@ int estimated_height(const std::vector<tui::Line>& lines, tui::Rect area) {
   return static_cast<int>(std::min<long long>(rows, std::numeric_limits<int>::max()));
 }
 
-void render_card(tui::Buffer& buf, tui::Rect area, tui::Block block, std::vector<tui::Line> lines,
-                 std::uint16_t& scroll) {
-  const int max_scroll = std::max(0, estimated_height(lines, area) - (area.height - 2));
-  scroll = static_cast<std::uint16_t>(std::min<int>(scroll, max_scroll));
+std::uint16_t render_card(tui::Buffer& buf, tui::Rect area, tui::Block block,
+                          std::vector<tui::Line> lines, std::uint16_t scroll) {
+  const auto max_scroll = static_cast<std::uint16_t>(
+      std::clamp(estimated_height(lines, area) - (area.height - 2), 0, 65535));
   tui::Paragraph(tui::Text(std::move(lines)))
       .block(std::move(block))
       .wrap()
-      .scroll(scroll)
+      .scroll(std::min(scroll, max_scroll))
       .render(area, buf);
+  return max_scroll;
 }
 
-void render_pane(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
-                 std::string_view symbol, std::uint16_t& scroll, const theme::Theme& theme) {
+std::uint16_t render_pane(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
+                          std::string_view symbol, std::uint16_t scroll,
+                          const theme::Theme& theme) {
   tui::Block block =
       news::bordered_block(theme, tui::fg(theme.border))
           .title_bottom(news::hint_title(" card ", "· pgup/pgdn scroll · v full ", theme));
   if (!article) {
     frame.render(block, area);
-    return;
+    return 0;
   }
-  render_card(frame.buffer(), area, std::move(block), card_lines(*article, symbol, theme), scroll);
+  return render_card(frame.buffer(), area, std::move(block), card_lines(*article, symbol, theme),
+                     scroll);
 }
 
 tui::Rect card_window(tui::Rect frame) {
@@ -57,24 +60,21 @@ tui::Rect card_window(tui::Rect frame) {
                    width, height};
 }
 
-void render(tui::Frame& frame, app::App& app) {
+void render(tui::Frame& frame, const app::App& app, const app::ArticleCard& card,
+            app::ScreenMap& screen) {
   const auto* articles = app.visible_articles();
-  if (!articles || app.article >= articles->size()) {
-    app.card_scroll = 0;
-    app.card_open = false;
-    return;
-  }
+  if (!articles || app.news.article >= articles->size()) return;
   const tui::Rect window = card_window(frame.area());
-  app.screen.overlay = window;
+  screen.overlay = window;
   frame.render(tui::Clear{}, window);
   tui::Block block =
       news::bordered_block(app.theme, tui::fg(app.theme.accent))
           .title(tui::Line(" Article ", tui::fg(app.theme.accent).with(tui::Modifier::Bold)));
-  const std::string* symbol = app.selected_symbol();
-  render_card(
+  const std::string* symbol = app.watchlist.selected_symbol();
+  screen.overlay_max_scroll = render_card(
       frame.buffer(), window, std::move(block),
-      card_lines((*articles)[app.article], symbol ? *symbol : std::string_view(), app.theme),
-      app.card_scroll);
+      card_lines((*articles)[app.news.article], symbol ? *symbol : std::string_view(), app.theme),
+      card.scroll);
 }
 
 }  // namespace ui::article

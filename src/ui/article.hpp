@@ -26,20 +26,22 @@ std::vector<tui::Line> card_lines(const ostrel::Article& article, std::string_vi
 // by the inner width, rounded up, at least one each).
 int estimated_height(const std::vector<tui::Line>& lines, tui::Rect area);
 
-// Draws the lines word-wrapped in `block`, scrolled by `scroll`, which is first clamped so the
-// last row can reach the bottom but not rise above it.
-void render_card(tui::Buffer& buf, tui::Rect area, tui::Block block, std::vector<tui::Line> lines,
-                 std::uint16_t& scroll);
+// Draws the lines word-wrapped in `block`, scrolled by `scroll` but no farther than the last
+// row reaching the bottom; returns that farthest scroll.
+std::uint16_t render_card(tui::Buffer& buf, tui::Rect area, tui::Block block,
+                          std::vector<tui::Line> lines, std::uint16_t scroll);
 
-// The News view's detail pane for the selected article (an empty block without one).
-void render_pane(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
-                 std::string_view symbol, std::uint16_t& scroll, const theme::Theme& theme);
+// The News view's detail pane for the selected article (an empty block without one); returns
+// how far it can scroll.
+std::uint16_t render_pane(tui::Frame& frame, tui::Rect area, const ostrel::Article* article,
+                          std::string_view symbol, std::uint16_t scroll, const theme::Theme& theme);
 
 // The full-screen card's window in a frame: at most 94 × 26, 2 cells free on every side,
 // centred.
 tui::Rect card_window(tui::Rect frame);
 
-// The full-screen card over everything; closes itself when its article is gone.
-void render(tui::Frame& frame, app::App& app);
+// The full-screen card over everything (nothing when its article is gone).
+void render(tui::Frame& frame, const app::App& app, const app::ArticleCard& card,
+            app::ScreenMap& screen);
 
 }  // namespace ui::article

@@ -20,15 +20,15 @@ void render_placeholder(tui::Frame& frame, tui::Rect area, const std::string& sy
 
 }  // namespace
 
-void render_chart(tui::Frame& frame, tui::Rect area, app::App& app) {
-  const std::string* symbol = app.selected_symbol();
+void render_chart(tui::Frame& frame, tui::Rect area, const app::App& app) {
+  const std::string* symbol = app.watchlist.selected_symbol();
   if (symbol == nullptr) return;
   const theme::Theme& theme = app.theme;
-  const auto found = app.tickers.find(*symbol);
-  if (found == app.tickers.end()) {
-    const auto error = app.symbol_errors.find(*symbol);
+  const auto found = app.board.tickers.find(*symbol);
+  if (found == app.board.tickers.end()) {
+    const auto error = app.board.symbol_errors.find(*symbol);
     tui::Line line =
-        error != app.symbol_errors.end()
+        error != app.board.symbol_errors.end()
             ? tui::Line(fmt::format("{}: {}", *symbol, error->second), tui::fg(theme.error))
             : tui::Line(*symbol + ": loading…", tui::modifier(tui::Modifier::Dim));
     render_placeholder(frame, area, *symbol, std::move(line), theme);
@@ -44,33 +44,34 @@ void render_chart(tui::Frame& frame, tui::Rect area, app::App& app) {
 
   tui::Rect price_area = area;
   std::optional<tui::Rect> rsi_area;
-  if (area.height >= kRsiMinAreaHeight && app.show_rsi) {
+  if (area.height >= kRsiMinAreaHeight && app.chart.show_rsi) {
     price_area.height -= kRsiPanelHeight;
     rsi_area = tui::Rect{area.x, price_area.bottom(), area.width, kRsiPanelHeight};
   }
 
-  const std::size_t start = visible_start(data.candles, app.range);
-  app.chart_series.update(data.candles);
+  const std::size_t start = visible_start(data.candles, app.chart.range);
+  app.chart.series.update(data.candles);
 
   const ChartContext ctx{*symbol,
                          data,
                          start,
                          std::span(data.candles).subspan(start),
-                         app.chart_series,
-                         app.chart,
+                         app.chart.series,
+                         app.resolved.chart,
                          theme,
-                         app.show_sma,
+                         app.chart.show_sma,
                          app.price_flash_dir(*symbol)};
-  if (app.line_chart) {
+  if (app.chart.line_chart) {
     render_line_chart(frame.buffer(), price_area, ctx);
   } else {
     render_candle_chart(frame.buffer(), price_area, ctx);
   }
   if (rsi_area) {
-    render_rsi(frame, *rsi_area,
-               RsiInput{app.chart_series.rsi(app.chart.rsi_period), start, ctx.visible.size(),
-                        app.chart.rsi_period, app.chart.right_margin_pct},
-               theme);
+    render_rsi(
+        frame, *rsi_area,
+        RsiInput{app.chart.series.rsi(app.resolved.chart.rsi_period), start, ctx.visible.size(),
+                 app.resolved.chart.rsi_period, app.resolved.chart.right_margin_pct},
+        theme);
   }
 }
 

@@ -20,7 +20,7 @@
 
 namespace ui::chart {
 
-void render_chart(tui::Frame& frame, tui::Rect area, app::App& app);
+void render_chart(tui::Frame& frame, tui::Rect area, const app::App& app);
 
 // Seconds before the last candle that the range shows.
 std::int64_t look_back(market::Range range);

@@ -24,18 +24,18 @@ std::string typed(std::string_view text) {
 std::optional<tui::Line> prompt_line(const app::App& app) {
   const tui::Style accent = tui::fg(app.theme.accent).with(Modifier::Bold);
   const tui::Style dim = tui::modifier(Modifier::Dim);
-  switch (app.prompt.kind) {
-    case app::PromptKind::None:
-      return std::nullopt;
+  const app::Prompt* prompt = app.overlay.get<app::Prompt>();
+  if (!prompt) return std::nullopt;
+  switch (prompt->kind) {
     case app::PromptKind::Add:
       return tui::Line{tui::Span(" add symbol: ", accent),
-                       tui::Span(typed(app.prompt.text) + std::string(kCursor)),
+                       tui::Span(typed(prompt->text) + std::string(kCursor)),
                        tui::Span("  ⏎ add · esc cancel", dim)};
     case app::PromptKind::Remove:
-      return tui::Line{tui::Span(fmt::format(" remove {}? y/n", app.prompt.text), accent)};
+      return tui::Line{tui::Span(fmt::format(" remove {}? y/n", prompt->text), accent)};
     case app::PromptKind::Filter:
       return tui::Line{tui::Span(" filter: ", accent),
-                       tui::Span(typed(app.prompt.text) + std::string(kCursor)),
+                       tui::Span(typed(prompt->text) + std::string(kCursor)),
                        tui::Span("  ⏎ keep · esc clear", dim)};
   }
   return std::nullopt;
@@ -43,8 +43,8 @@ std::optional<tui::Line> prompt_line(const app::App& app) {
 
 std::vector<tui::Span> status_spans(const app::App& app) {
   std::vector<tui::Span> spans;
-  if (!app.filter.empty()) {
-    spans.emplace_back("filter: " + typed(app.filter), tui::fg(app.theme.accent));
+  if (!app.watchlist.filter.empty()) {
+    spans.emplace_back("filter: " + typed(app.watchlist.filter), tui::fg(app.theme.accent));
   }
   return spans;
 }

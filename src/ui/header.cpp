@@ -34,8 +34,8 @@ struct Shape {
 constexpr std::array<Shape, 3> kShapes{{{true, true}, {true, false}, {false, false}}};
 
 tui::Span key_state(const app::App& app) {
-  if (!app.news_enabled) return {" · ostrel: no key (s)", kDim};
-  if (app.news_key_rejected) return {" · ostrel ✗", tui::fg(app.theme.error)};
+  if (!app.news.enabled) return {" · ostrel: no key (s)", kDim};
+  if (app.news.key_rejected) return {" · ostrel ✗", tui::fg(app.theme.error)};
   return {" · ostrel ✓", kDim};
 }
 
@@ -43,8 +43,9 @@ tui::Span key_state(const app::App& app) {
 // fresh.
 tui::Span update_state(const app::App& app) {
   const bool stale = app.market_data_stale();
-  std::string text =
-      app.last_update ? fmt::format(" · upd {}", clock_text(*app.last_update)) : " · loading…";
+  std::string text = app.board.last_update
+                         ? fmt::format(" · upd {}", clock_text(*app.board.last_update))
+                         : " · loading…";
   if (!stale) return {std::move(text), kDim};
   return {text + " ✗", tui::fg(app.theme.warn)};
 }
@@ -70,7 +71,7 @@ tui::Line shaped(const app::App& app, Shape shape) {
   }
   line.spans.push_back(key_state(app));
   line.spans.push_back(update_state(app));
-  line.spans.emplace_back(" · " + std::string(market::name(app.interval)), kDim);
+  line.spans.emplace_back(" · " + std::string(market::name(app.chart.interval)), kDim);
   return line;
 }
 

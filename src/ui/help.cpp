@@ -144,13 +144,15 @@ tui::Rect window_area(tui::Rect frame, int line_count) {
                  std::min(frame.height - 2, line_count + 3));
 }
 
-void render(tui::Frame& frame, app::App& app) {
-  std::vector<tui::Line> lines = help_lines(app.keymap, app.theme.accent);
+void render(tui::Frame& frame, const app::App& app, const app::KeyHelp& help,
+            app::ScreenMap& screen) {
+  std::vector<tui::Line> lines = help_lines(app.resolved.keymap, app.theme.accent);
   const int count = static_cast<int>(lines.size());
   const tui::Rect area = window_area(frame.area(), count);
-  app.screen.overlay = area;
+  screen.overlay = area;
   const int max_scroll = std::max(0, count - std::max(0, area.height - 2));
-  app.help_scroll = static_cast<std::uint16_t>(std::min<int>(app.help_scroll, max_scroll));
+  const auto scroll = static_cast<std::uint16_t>(std::min<int>(help.scroll, max_scroll));
+  screen.overlay_max_scroll = static_cast<std::uint16_t>(std::min(max_scroll, 65535));
 
   frame.render(tui::Clear{}, area);
   tui::Block block;
@@ -158,12 +160,11 @@ void render(tui::Frame& frame, app::App& app) {
       .border_type(border_type(app.theme))
       .border_style(tui::fg(app.theme.border))
       .title(tui::Line(" Keys ", tui::fg(app.theme.accent)))
-      .title_bottom(tui::Line(scroll_cue(app.help_scroll, max_scroll) +
-                                  " remap: [keybindings] in config.toml · esc close ",
-                              tui::modifier(Modifier::Dim)));
-  frame.render(
-      tui::Paragraph(tui::Text(std::move(lines))).block(std::move(block)).scroll(app.help_scroll),
-      area);
+      .title_bottom(tui::Line(
+          scroll_cue(scroll, max_scroll) + " remap: [keybindings] in config.toml · esc close ",
+          tui::modifier(Modifier::Dim)));
+  frame.render(tui::Paragraph(tui::Text(std::move(lines))).block(std::move(block)).scroll(scroll),
+               area);
 }
 
 }  // namespace ui::help

@@ -40,7 +40,8 @@ tui::Rect centred(tui::Rect frame, int width, int height);
 // The window's area in a frame, for `line_count` lines of help.
 tui::Rect window_area(tui::Rect frame, int line_count);
 
-// Draws the window; clamps app.help_scroll to what the window can scroll and keeps it.
-void render(tui::Frame& frame, app::App& app);
+// Draws the window, scrolled no farther than its last line; notes how far that is.
+void render(tui::Frame& frame, const app::App& app, const app::KeyHelp& help,
+            app::ScreenMap& screen);
 
 }  // namespace ui::help

@@ -51,19 +51,20 @@ const std::vector<Hint>& InsiderView::hints() const {
   return kHints;
 }
 
-void InsiderView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
-  const std::string* selected_symbol = app.selected_symbol();
+void InsiderView::render(tui::Frame& frame, tui::Rect area, const app::App& app,
+                         app::ScreenMap& screen) const {
+  const std::string* selected_symbol = app.watchlist.selected_symbol();
   const std::string symbol = selected_symbol ? *selected_symbol : std::string();
   const std::string key = ostrel::insider_key(symbol);
   tui::Block panel = app.theme.panel_titled(
-      fmt::format(" Insider · {} (SEC Form 4) · score {}+ ", symbol, app.insider_min_score));
+      fmt::format(" Insider · {} (SEC Form 4) · score {}+ ", symbol, app.news.insider_min_score));
   if (news::render_gate(frame, area, panel, app, key)) return;
 
-  const auto& bundle = app.feeds.at(key);
+  const auto& bundle = app.news.feeds.at(key);
   const auto& articles = bundle.articles;
-  if (auto hint = news::feed_bottom_hint(bundle.limit_reached, bundle.more_error,
-                                         bundle.cursor.has_value(), app.in_flight.contains(key),
-                                         app.article + 1 >= articles.size(), app.theme)) {
+  if (auto hint = news::feed_bottom_hint(
+          bundle.limit_reached, bundle.more_error, bundle.cursor.has_value(),
+          app.news.in_flight.contains(key), app.news.article + 1 >= articles.size(), app.theme)) {
     panel.title_bottom(std::move(*hint));
   }
   const auto parts = tui::Layout::vertical({Constraint::Length(kSummaryHeight), Constraint::Min(3),
@@ -72,7 +73,7 @@ void InsiderView::render(tui::Frame& frame, tui::Rect area, app::App& app) const
   frame.render(tui::Paragraph(tui::Text(insider::summary_lines(bundle.payload, app.theme))),
                parts[0]);
   if (articles.empty()) {
-    news::render_message(frame, parts[1], panel, empty_text(symbol, app.insider_min_score));
+    news::render_message(frame, parts[1], panel, empty_text(symbol, app.news.insider_min_score));
     return;
   }
 
@@ -81,20 +82,18 @@ void InsiderView::render(tui::Frame& frame, tui::Rect area, app::App& app) const
   std::vector<tui::Row> rows;
   rows.reserve(articles.size());
   for (const auto& article : articles) {
-    rows.push_back(insider::filing_row(article, symbol, now, app.theme, app.is_unseen(key, article),
-                                       title_width));
+    rows.push_back(insider::filing_row(article, symbol, now, app.theme,
+                                       app.news.is_unseen(key, article), title_width));
   }
-  const std::size_t selected = std::min(app.article, articles.size() - 1);
-  app.article = selected;
-  app.article_state.select(selected);
+  const std::size_t selected = std::min(app.news.article, articles.size() - 1);
+  tui::TableState list_state{.selected = selected, .offset = app.news.first_article};
   tui::Table table(std::move(rows));
   table.widths(filing_widths())
       .block(panel)
       .highlight_style(tui::modifier(tui::Modifier::Reversed))
       .highlight_symbol("▶ ");
-  frame.render(table, parts[1], app.article_state);
-  app.screen.articles =
-      screen_map::list_area(panel, parts[1], 0, app.article_state, articles.size());
+  frame.render(table, parts[1], list_state);
+  screen.articles = screen_map::list_area(panel, parts[1], 0, list_state, articles.size());
   news::render_detail(frame, parts[2], &articles[selected], symbol, app.theme);
 }
 

@@ -22,7 +22,8 @@ class InsiderView : public View {
  public:
   constexpr InsiderView() : View(views::ViewId::Insider) {}
   const std::vector<Hint>& hints() const override;
-  void render(tui::Frame& frame, tui::Rect area, app::App& app) const override;
+  void render(tui::Frame& frame, tui::Rect area, const app::App& app,
+              app::ScreenMap& screen) const override;
 };
 
 namespace insider {

@@ -26,7 +26,8 @@ class NewsView : public View {
  public:
   constexpr NewsView() : View(views::ViewId::News) {}
   const std::vector<Hint>& hints() const override;
-  void render(tui::Frame& frame, tui::Rect area, app::App& app) const override;
+  void render(tui::Frame& frame, tui::Rect area, const app::App& app,
+              app::ScreenMap& screen) const override;
 };
 
 namespace news {
@@ -34,7 +35,7 @@ namespace news {
 using Clock = std::chrono::system_clock;
 
 // The Split view's news panel: the list without selection, or the key text, gate or empty text.
-void render_panel(tui::Frame& frame, tui::Rect area, app::App& app);
+void render_panel(tui::Frame& frame, tui::Rect area, const app::App& app);
 
 // Draws the gate inside `panel` when the feed under `key` cannot be listed (no service key,
 // the last fetch failed, the first page is still loading); true when it drew one.

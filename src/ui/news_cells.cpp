@@ -138,7 +138,7 @@ std::vector<tui::Row> article_rows(const std::vector<ostrel::Article>& articles,
   std::vector<tui::Row> rows;
   rows.reserve(articles.size());
   for (const auto& article : articles) {
-    rows.push_back(article_row(article, ctx, app.is_unseen(key, article)));
+    rows.push_back(article_row(article, ctx, app.news.is_unseen(key, article)));
   }
   return rows;
 }

@@ -40,11 +40,11 @@ tui::Text error_text(const std::string& message, const theme::Theme& theme) {
 bool render_gate(tui::Frame& frame, tui::Rect area, const tui::Block& panel, const app::App& app,
                  const std::string& key) {
   std::optional<tui::Text> gate;
-  if (!app.news_enabled) {
+  if (!app.news.enabled) {
     gate = no_key_text();
-  } else if (auto error = app.feed_errors.find(key); error != app.feed_errors.end()) {
+  } else if (auto error = app.news.feed_errors.find(key); error != app.news.feed_errors.end()) {
     gate = error_text(error->second, app.theme);
-  } else if (!app.feeds.contains(key)) {
+  } else if (!app.news.feeds.contains(key)) {
     gate = tui::Text(tui::Line("loading…", kDim));
   }
   if (!gate) return false;
@@ -53,7 +53,7 @@ bool render_gate(tui::Frame& frame, tui::Rect area, const tui::Block& panel, con
 }
 
 std::string scope_label(const app::App& app) {
-  switch (app.scope) {
+  switch (app.news.scope) {
     case config::NewsScope::Market:
       return "market";
     case config::NewsScope::Trending:
@@ -61,22 +61,22 @@ std::string scope_label(const app::App& app) {
     case config::NewsScope::Ticker:
       break;
   }
-  const std::string* symbol = app.selected_symbol();
+  const std::string* symbol = app.watchlist.selected_symbol();
   return symbol ? *symbol : std::string();
 }
 
 std::string panel_title(const app::App& app) {
-  if (app.scope == config::NewsScope::Trending) {
+  if (app.news.scope == config::NewsScope::Trending) {
     return fmt::format(" News · {} ", scope_label(app));
   }
-  return fmt::format(" News · {} · score {}+ ", scope_label(app), app.news_min_score);
+  return fmt::format(" News · {} · score {}+ ", scope_label(app), app.news.news_min_score);
 }
 
 std::string empty_feed_text(const app::App& app) {
-  if (app.scope == config::NewsScope::Trending) return "no trending stories right now";
-  if (app.news_min_score < 2) return fmt::format("no recent news for {}", scope_label(app));
+  if (app.news.scope == config::NewsScope::Trending) return "no trending stories right now";
+  if (app.news.news_min_score < 2) return fmt::format("no recent news for {}", scope_label(app));
   return fmt::format("no recent news for {} with score {}+ (press - to lower the filter)",
-                     scope_label(app), app.news_min_score);
+                     scope_label(app), app.news.news_min_score);
 }
 
 void render_message(tui::Frame& frame, tui::Rect area, const tui::Block& panel, std::string text) {

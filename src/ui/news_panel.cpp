@@ -9,9 +9,9 @@
 
 namespace ui::news {
 
-void render_panel(tui::Frame& frame, tui::Rect area, app::App& app) {
+void render_panel(tui::Frame& frame, tui::Rect area, const app::App& app) {
   const tui::Block panel = app.theme.panel_titled(panel_title(app));
-  if (!app.news_enabled) {
+  if (!app.news.enabled) {
     render_message(frame, area, panel,
                    fmt::format(" AI news needs a free Ostrel key from {}, press s to add it",
                                ostrel::site_origin()));
@@ -20,14 +20,14 @@ void render_panel(tui::Frame& frame, tui::Rect area, app::App& app) {
   const std::string key = app.news_cache_key();
   if (render_gate(frame, area, panel, app, key)) return;
 
-  const auto& articles = app.feeds.at(key).articles;
+  const auto& articles = app.news.feeds.at(key).articles;
   if (articles.empty()) {
     render_message(frame, area, panel, empty_feed_text(app));
     return;
   }
-  const bool multi_symbol = app.scope != config::NewsScope::Ticker;
+  const bool multi_symbol = app.news.scope != config::NewsScope::Ticker;
   auto widths = article_widths(multi_symbol, false);
-  const std::string* symbol = app.selected_symbol();
+  const std::string* symbol = app.watchlist.selected_symbol();
   const RowContext ctx{
       .symbol = symbol ? std::string_view(*symbol) : std::string_view(),
       .title_width =

@@ -35,9 +35,9 @@ tui::Line sentiment_header(const ostrel::SentimentSummary& s, const theme::Theme
 }
 
 tui::Line header_line(const app::App& app, const app::feeds::FeedBundle& bundle) {
-  switch (app.scope) {
+  switch (app.news.scope) {
     case config::NewsScope::Trending: {
-      const std::string* symbol = app.selected_symbol();
+      const std::string* symbol = app.watchlist.selected_symbol();
       return tui::Line(fmt::format(" trending · top 10 of the last 48h · f: back to {}",
                                    symbol ? *symbol : std::string()),
                        kDim);
@@ -92,12 +92,13 @@ const std::vector<Hint>& NewsView::hints() const {
   return kHints;
 }
 
-void NewsView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
+void NewsView::render(tui::Frame& frame, tui::Rect area, const app::App& app,
+                      app::ScreenMap& screen) const {
   const std::string key = app.news_cache_key();
   tui::Block panel = app.theme.panel_titled(news::panel_title(app));
   if (news::render_gate(frame, area, panel, app, key)) return;
 
-  const auto& bundle = app.feeds.at(key);
+  const auto& bundle = app.news.feeds.at(key);
   auto rows = tui::Layout::vertical({Constraint::Length(1), Constraint::Min(3)}).split(area);
   frame.render(tui::Paragraph(tui::Text(header_line(app, bundle))), rows[0]);
 
@@ -107,21 +108,20 @@ void NewsView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
     return;
   }
 
-  const bool stacked = app.layout == config::NewsLayout::Stacked;
-  const BodyAreas body = split_body(rows[1], app.layout);
-  const std::size_t selected = std::min(app.article, articles.size() - 1);
-  app.article = selected;
-  app.article_state.select(selected);
+  const bool stacked = app.news.layout == config::NewsLayout::Stacked;
+  const BodyAreas body = split_body(rows[1], app.news.layout);
+  const std::size_t selected = std::min(app.news.article, articles.size() - 1);
+  tui::TableState list_state{.selected = selected, .offset = app.news.first_article};
 
-  if (auto hint = news::feed_bottom_hint(bundle.limit_reached, bundle.more_error,
-                                         bundle.cursor.has_value(), app.in_flight.contains(key),
-                                         selected + 1 == articles.size(), app.theme)) {
+  if (auto hint = news::feed_bottom_hint(
+          bundle.limit_reached, bundle.more_error, bundle.cursor.has_value(),
+          app.news.in_flight.contains(key), selected + 1 == articles.size(), app.theme)) {
     panel.title_bottom(std::move(*hint));
   }
 
-  const bool multi_symbol = app.scope != config::NewsScope::Ticker;
+  const bool multi_symbol = app.news.scope != config::NewsScope::Ticker;
   auto widths = news::article_widths(multi_symbol, stacked);
-  const std::string* symbol = app.selected_symbol();
+  const std::string* symbol = app.watchlist.selected_symbol();
   const std::string_view symbol_text = symbol ? std::string_view(*symbol) : std::string_view();
   const news::RowContext ctx{
       .symbol = symbol_text,
@@ -137,13 +137,12 @@ void NewsView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
       .block(panel)
       .highlight_style(tui::modifier(tui::Modifier::Reversed))
       .highlight_symbol("▶ ");
-  frame.render(table, body.list, app.article_state);
-  app.screen.articles =
-      screen_map::list_area(panel, body.list, 0, app.article_state, articles.size());
+  frame.render(table, body.list, list_state);
+  screen.articles = screen_map::list_area(panel, body.list, 0, list_state, articles.size());
 
   if (body.detail) {
-    article::render_pane(frame, *body.detail, &articles[selected], symbol_text, app.detail_scroll,
-                         app.theme);
+    screen.detail_max_scroll = article::render_pane(frame, *body.detail, &articles[selected],
+                                                    symbol_text, app.news.detail_scroll, app.theme);
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace ui::screen_map {
 
-void note_tabs(app::App& app, const tui::Line& header, tui::Rect row) {
+void note_tabs(app::ScreenMap& screen, const tui::Line& header, tui::Rect row) {
   int x = row.x;
   for (const tui::Span& span : header.spans) {
     const int width = span.width();
@@ -18,7 +18,7 @@ void note_tabs(app::App& app, const tui::Line& header, tui::Rect row) {
       if (text == fmt::format("{}:{}", i + 1, VIEWS[i]->title()) ||
           text == fmt::format("{}", i + 1)) {
         const tui::Rect tab = tui::Rect{x, row.y, width, 1}.intersection(row);
-        app.screen.tabs.emplace_back(tab, VIEWS[i]->id());
+        screen.tabs.emplace_back(tab, VIEWS[i]->id());
       }
     }
     x += width;

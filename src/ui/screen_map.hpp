@@ -1,5 +1,5 @@
 #pragma once
-// Notes in the application's screen map where this frame drew what a click can reach.
+// Notes in the screen map where this frame drew what a click can reach.
 
 #include <cstddef>
 
@@ -11,7 +11,7 @@
 namespace ui::screen_map {
 
 // The tabs among the header line's spans, drawn from the left of `row`.
-void note_tabs(app::App& app, const tui::Line& header, tui::Rect row);
+void note_tabs(app::ScreenMap& screen, const tui::Line& header, tui::Rect row);
 
 // The rows of a table drawn in `area` inside `block`, below `header_rows` header lines.
 app::ListArea list_area(const tui::Block& block, tui::Rect area, int header_rows,

@@ -124,13 +124,14 @@ void add_rows(std::vector<tui::Line>& lines, const app::SettingsState& state,
 
 // The status wrapped to the window's inner width, each row indented: a message saying what
 // to do must be read to its end.
-std::vector<tui::Line> status_rows(const app::App& app, int window_width) {
-  if (!app.settings.status) return {tui::Line("")};
+std::vector<tui::Line> status_rows(const app::App& app, const app::SettingsState& settings,
+                                   int window_width) {
+  if (!settings.status) return {tui::Line("")};
   constexpr int INDENT = 2;
   const tui::Style style = tui::fg(app.theme.error);
   const int width = std::max(1, window_width - 2 - INDENT);
   std::vector<tui::Line> rows;
-  const tui::Line status(*app.settings.status);  // the wrapped rows point into it
+  const tui::Line status(*settings.status);  // the wrapped rows point into it
   for (const auto& row : tui::wrap_line(status, width)) {
     std::string text(INDENT, ' ');
     for (const auto& grapheme : row) text += grapheme.bytes;
@@ -180,17 +181,18 @@ std::string shorten_home(std::string_view path, std::string_view home) {
   return std::string(path.substr(0, at)) + "~" + std::string(path.substr(at + home.size()));
 }
 
-void render(tui::Frame& frame, app::App& app) {
-  const bool welcome = app.settings.welcome;
-  auto status = status_rows(app, window_area(frame.area(), welcome).width);
+void render(tui::Frame& frame, const app::App& app, const app::SettingsState& settings,
+            app::ScreenMap& screen) {
+  const bool welcome = settings.welcome;
+  auto status = status_rows(app, settings, window_area(frame.area(), welcome).width);
   const int extra_lines = static_cast<int>(status.size()) - 1;
   const tui::Rect area = window_area(frame.area(), welcome, extra_lines);
-  app.screen.overlay = area;
+  screen.overlay = area;
   frame.render(tui::Clear{}, area);
 
   std::vector<tui::Line> lines;
   if (welcome) add_welcome(lines, app.theme);
-  add_rows(lines, app.settings, app.theme);
+  add_rows(lines, settings, app.theme);
   add_footer(lines, app, std::move(status));
 
   const auto line_set = app.theme.borders == theme::Borders::Plain ? tui::BorderType::Plain

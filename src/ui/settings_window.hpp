@@ -11,7 +11,8 @@
 
 namespace ui::settings_window {
 
-void render(tui::Frame& frame, app::App& app);
+void render(tui::Frame& frame, const app::App& app, const app::SettingsState& settings,
+            app::ScreenMap& screen);
 
 // The window's place in a frame of `frame` size, centred; taller while the welcome text shows
 // and by `extra_lines` more (a status that takes several lines).

@@ -26,7 +26,8 @@ const std::vector<Hint>& SplitView::hints() const {
   return hints;
 }
 
-void SplitView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
+void SplitView::render(tui::Frame& frame, tui::Rect area, const app::App& app,
+                       app::ScreenMap& screen) const {
   tui::Rect upper = area;
   if (area.height >= kMinLinesForNews) {
     const auto halves =
@@ -37,7 +38,7 @@ void SplitView::render(tui::Frame& frame, tui::Rect area, app::App& app) const {
   const auto sides =
       tui::Layout::horizontal({Constraint::Percentage(45), Constraint::Percentage(55)})
           .split(upper);
-  table::render_table(frame, sides[0], app);
+  table::render_table(frame, sides[0], app, screen);
   chart::render_chart(frame, sides[1], app);
 }
 

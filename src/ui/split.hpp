@@ -15,7 +15,8 @@ class SplitView : public View {
 
   constexpr SplitView() : View(views::ViewId::Split) {}
   const std::vector<Hint>& hints() const override;
-  void render(tui::Frame& frame, tui::Rect area, app::App& app) const override;
+  void render(tui::Frame& frame, tui::Rect area, const app::App& app,
+              app::ScreenMap& screen) const override;
 };
 
 }  // namespace ui

@@ -141,7 +141,7 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
   const double price = data.quote.price;
   const auto prev = data.quote.prev_close;
   Cells cells;
-  if (app.alert_marked(symbol)) {
+  if (app.alerts.marked(symbol)) {
     cells.alert_mark = tui::Span(" !", tui::fg(theme.warn).with(Modifier::Bold));
   }
   cells.price = market::format_price(price);
@@ -163,7 +163,7 @@ Cells data_cells(const app::App& app, const std::string& symbol, const market::T
   cells.sign_style = sign_style(change);
   cells.percent_style = sign_style(percent);
 
-  const auto candles = chart::visible_candles(data.candles, app.range);
+  const auto candles = chart::visible_candles(data.candles, app.chart.range);
   market::Bounds closes;
   closes.add_each(candles, [](const market::Candle& candle) { return candle.close; });
   // Without a single usable close there is no range to show (only NaN closes, or none).
@@ -214,7 +214,7 @@ tui::Row data_row(const Layout& layout, const std::string& symbol, Cells cells) 
 
 // A symbol the poller has not delivered yet: still loading, or failed so far.
 tui::Row placeholder_row(const app::App& app, const std::string& symbol) {
-  const bool failed = app.symbol_errors.contains(symbol);
+  const bool failed = app.board.symbol_errors.contains(symbol);
   return tui::Row{
       tui::Line(symbol, tui::modifier(Modifier::Bold)),
       failed ? tui::Line("error", tui::fg(app.theme.error))
@@ -269,13 +269,13 @@ std::string spark_line(std::span<const double> values, std::size_t width) {
   return spark_of(values.size(), width, [values](std::size_t i) { return values[i]; });
 }
 
-void render_table(tui::Frame& frame, tui::Rect area, app::App& app) {
+void render_table(tui::Frame& frame, tui::Rect area, const app::App& app, app::ScreenMap& screen) {
   const Layout layout = layout_for(area.width);
   std::vector<tui::Row> rows;
-  rows.reserve(app.rows.size());
-  for (const std::string& symbol : app.rows) {
-    const auto data = app.tickers.find(symbol);
-    if (data == app.tickers.end()) {
+  rows.reserve(app.watchlist.rows.size());
+  for (const std::string& symbol : app.watchlist.rows) {
+    const auto data = app.board.tickers.find(symbol);
+    if (data == app.board.tickers.end()) {
       rows.push_back(placeholder_row(app, symbol));
     } else {
       rows.push_back(
@@ -285,15 +285,15 @@ void render_table(tui::Frame& frame, tui::Rect area, app::App& app) {
   const std::size_t count = rows.size();
   tui::Block block = app.theme.panel_titled(" Watchlist ");
   tui::Table table(std::move(rows));
-  table.header(header_row(layout, app.sort))
+  table.header(header_row(layout, app.watchlist.sort))
       .widths(layout.widths)
       .column_spacing(1)
       .block(block)
       .highlight_style(tui::modifier(Modifier::Reversed))
       .highlight_symbol("▶ ");
-  app.table_state.select(app.selected);
-  frame.render(table, area, app.table_state);
-  app.screen.symbols = screen_map::list_area(block, area, 1, app.table_state, count);
+  tui::TableState state{.selected = app.watchlist.selected, .offset = app.watchlist.first_row};
+  frame.render(table, area, state);
+  screen.symbols = screen_map::list_area(block, area, 1, state, count);
 }
 
 }  // namespace ui::table

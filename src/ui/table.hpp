@@ -12,7 +12,7 @@ namespace ui::table {
 
 // One row per watchlist symbol, the columns chosen by the area's width; keeps the selection in
 // app.table_state.
-void render_table(tui::Frame& frame, tui::Rect area, app::App& app);
+void render_table(tui::Frame& frame, tui::Rect area, const app::App& app, app::ScreenMap& screen);
 
 // At most `width` block characters ("▁" to "█"), each the mean of a run of `values` scaled
 // between the smallest and the largest mean.

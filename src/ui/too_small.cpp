@@ -29,12 +29,10 @@ void draw_too_small(tui::Frame& frame) {
   }
 }
 
-void draw_screen(tui::Frame& frame, app::App& app) {
-  if (app::too_small(frame.area())) {
-    draw_too_small(frame);
-  } else {
-    draw(frame, app);
-  }
+app::ScreenMap draw_screen(tui::Frame& frame, const app::App& app) {
+  if (!app::too_small(frame.area())) return draw(frame, app);
+  draw_too_small(frame);
+  return {};
 }
 
 }  // namespace ui

@@ -11,6 +11,6 @@ namespace ui {
 void draw_too_small(tui::Frame& frame);
 
 // The loop's screen: the dashboard (ui::draw), or the notice when the terminal is too small.
-void draw_screen(tui::Frame& frame, app::App& app);
+app::ScreenMap draw_screen(tui::Frame& frame, const app::App& app);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/ui.hpp"
 
 #include <optional>
+#include <type_traits>
 
 #include "tui/layout.hpp"
 #include "tui/text.hpp"
@@ -47,15 +48,37 @@ std::vector<Span> dim_spans(const std::vector<std::string_view>& texts) {
   return spans;
 }
 
+// An overlay that has keys of its own names them; otherwise the view does.
 std::vector<Span> footer_hints(const app::App& app) {
-  if (app.settings.open) return dim_spans(kSettingsHints);
-  if (app.card_open) return dim_spans(kCardHints);
-  if (app.help_open) return dim_spans(kHelpHints);
+  const auto* overlay_hints = app.overlay.visit([](const auto& open) {
+    using T = std::decay_t<decltype(open)>;
+    const std::vector<std::string_view>* hints = nullptr;
+    if constexpr (std::is_same_v<T, app::SettingsState>) hints = &kSettingsHints;
+    if constexpr (std::is_same_v<T, app::ArticleCard>) hints = &kCardHints;
+    if constexpr (std::is_same_v<T, app::KeyHelp>) hints = &kHelpHints;
+    return hints;
+  });
+  if (overlay_hints) return dim_spans(*overlay_hints);
   std::vector<Span> spans;
   for (const Hint& hint : view(app.view).hints()) {
-    spans.emplace_back(hint_text(hint, app.keymap), kDim);
+    spans.emplace_back(hint_text(hint, app.resolved.keymap), kDim);
   }
   return spans;
+}
+
+// The overlay on top of the view, if one draws over it (a prompt lives in the footer).
+void render_overlay(tui::Frame& frame, const app::App& app, app::ScreenMap& screen) {
+  app.overlay.visit([&](const auto& open) {
+    using T = std::decay_t<decltype(open)>;
+    if constexpr (std::is_same_v<T, app::ArticleCard>) article::render(frame, app, open, screen);
+    if constexpr (std::is_same_v<T, app::KeyHelp>) help::render(frame, app, open, screen);
+    if constexpr (std::is_same_v<T, app::SettingsState>) {
+      settings_window::render(frame, app, open, screen);
+    }
+    if constexpr (std::is_same_v<T, app::AlertWindow>) {
+      alert_window::render(frame, app, open, screen);
+    }
+  });
 }
 
 tui::Line footer(const app::App& app, int width) {
@@ -65,8 +88,8 @@ tui::Line footer(const app::App& app, int width) {
   std::optional<Span> error;
   if (app.notice) {
     error = Span("  " + *app.notice, tui::fg(app.theme.error).with(Modifier::Bold));
-  } else if (!app.symbol_errors.empty()) {
-    const auto& [symbol, message] = *app.symbol_errors.begin();
+  } else if (!app.board.symbol_errors.empty()) {
+    const auto& [symbol, message] = *app.board.symbol_errors.begin();
     error = Span(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
                  tui::fg(app.theme.error).with(Modifier::Bold));
   }
@@ -105,22 +128,19 @@ std::string ellipsize(std::string_view text, std::size_t max) {
   return std::string(util::first_chars(text, max - 1)) + "…";
 }
 
-void draw(tui::Frame& frame, app::App& app) {
-  app.mark_selected_seen();
-  app.screen = {};
+app::ScreenMap draw(tui::Frame& frame, const app::App& app) {
+  app::ScreenMap screen;
   const auto rows = tui::Layout::vertical({tui::Constraint::Length(1), tui::Constraint::Min(0),
                                            tui::Constraint::Length(1)})
                         .split(frame.area());
   tui::Buffer& buf = frame.buffer();
   const tui::Line header = header_line(app, rows[0].width);
   buf.set_line(rows[0].x, rows[0].y, header, rows[0].width);
-  screen_map::note_tabs(app, header, rows[0]);
-  view(app.view).render(frame, rows[1], app);
+  screen_map::note_tabs(screen, header, rows[0]);
+  view(app.view).render(frame, rows[1], app, screen);
   buf.set_line(rows[2].x, rows[2].y, footer(app, rows[2].width), rows[2].width);
-  if (app.card_open) article::render(frame, app);
-  if (app.help_open) help::render(frame, app);
-  if (app.settings.open) settings_window::render(frame, app);
-  alert_window::render(frame, app);
+  render_overlay(frame, app, screen);
+  return screen;
 }
 
 }  // namespace ui

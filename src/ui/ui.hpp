@@ -32,7 +32,9 @@ class View {
   constexpr views::ViewId id() const { return id_; }
   std::string_view title() const { return views::view_title(id_); }
   virtual const std::vector<Hint>& hints() const;
-  virtual void render(tui::Frame& frame, tui::Rect area, app::App& app) const = 0;
+  // Draws the view's body from the state; what a click can reach goes into `screen`.
+  virtual void render(tui::Frame& frame, tui::Rect area, const app::App& app,
+                      app::ScreenMap& screen) const = 0;
 
  protected:
   // The views are constants that live as long as the program and are never deleted through a
@@ -47,8 +49,8 @@ class View {
 extern const std::array<const View*, views::VIEW_COUNT> VIEWS;
 inline const View& view(views::ViewId id) { return *VIEWS[static_cast<std::size_t>(id)]; }
 
-// Draws one whole screen.
-void draw(tui::Frame& frame, app::App& app);
+// Draws one whole screen from the state, which it only reads, and returns what it measured.
+app::ScreenMap draw(tui::Frame& frame, const app::App& app);
 
 // " {keys} {label} · {keys} {label} ..." for a hint list.
 std::string footer_line(std::span<const Hint> hints, const keymap::Keymap& keymap);

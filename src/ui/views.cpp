@@ -14,8 +14,9 @@ namespace {
 class TableView : public View {
  public:
   constexpr TableView() : View(views::ViewId::Table) {}
-  void render(tui::Frame& frame, tui::Rect area, app::App& app) const override {
-    table::render_table(frame, area, app);
+  void render(tui::Frame& frame, tui::Rect area, const app::App& app,
+              app::ScreenMap& screen) const override {
+    table::render_table(frame, area, app, screen);
   }
 };
 
@@ -37,7 +38,8 @@ class ChartView : public View {
     };
     return hints;
   }
-  void render(tui::Frame& frame, tui::Rect area, app::App& app) const override {
+  void render(tui::Frame& frame, tui::Rect area, const app::App& app,
+              app::ScreenMap& /*screen*/) const override {
     chart::render_chart(frame, area, app);
   }
 };

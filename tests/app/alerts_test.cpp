@@ -58,13 +58,13 @@ TEST(Alerts, AQuoteCrossingALimitMarksTheRowAndIsAnnouncedOncePerBatch) {
   AlertApp a;
   a.t.deliver(quote("AAPL", 190, 190));
   EXPECT_FALSE(a.app.announce_alerts());
-  EXPECT_FALSE(a.app.alert_marked("AAPL"));
+  EXPECT_FALSE(a.app.alerts.marked("AAPL"));
 
   // Both limits crossed by one quote, and an unrelated symbol alongside: one announcement.
   a.t.deliver(quote("AAPL", 201.5, 190));
   a.t.deliver(quote("MSFT", 500));
-  EXPECT_TRUE(a.app.alert_marked("AAPL"));
-  EXPECT_FALSE(a.app.alert_marked("MSFT"));
+  EXPECT_TRUE(a.app.alerts.marked("AAPL"));
+  EXPECT_FALSE(a.app.alerts.marked("MSFT"));
   EXPECT_TRUE(a.app.announce_alerts());
   const std::string text = "alert: AAPL above 200: 201.50; AAPL move 5%: +6.05%";
   EXPECT_EQ(a.app.notice, text);
@@ -76,7 +76,7 @@ TEST(Alerts, AQuoteCrossingALimitMarksTheRowAndIsAnnouncedOncePerBatch) {
   EXPECT_EQ(a.t.notified.size(), 1u);
   ASSERT_TRUE(a.app.handle_key(named_key(Kind::Down)));
   EXPECT_FALSE(a.app.notice);
-  EXPECT_TRUE(a.app.alert_marked("AAPL"));
+  EXPECT_TRUE(a.app.alerts.marked("AAPL"));
 }
 
 TEST(Alerts, WithTheBellOffTheAlertIsStillShownAndSent) {
@@ -101,9 +101,9 @@ TEST(Alerts, TheWindowSetsClearsAndSavesTheSelectedSymbolsLimits) {
       {"fields are filled in and replaced",
        [](AlertApp& a) {
          a.type("A");
-         ASSERT_TRUE(a.app.alert_window.open);
-         EXPECT_EQ(a.app.alert_window.fields[0], "200");
-         EXPECT_EQ(a.app.alert_window.fields[2], "5");
+         ASSERT_TRUE((a.app.overlay.get<app::AlertWindow>() != nullptr));
+         EXPECT_EQ(testing_support::open_overlay<app::AlertWindow>(a.app).fields[0], "200");
+         EXPECT_EQ(testing_support::open_overlay<app::AlertWindow>(a.app).fields[2], "5");
          for (int i = 0; i < 3; ++i) a.app.handle_key(named_key(Kind::Backspace));
          a.type("210.5x");  // a letter is not typed
          a.app.handle_key(named_key(Kind::Down));
@@ -132,8 +132,9 @@ TEST(Alerts, TheWindowSetsClearsAndSavesTheSelectedSymbolsLimits) {
          a.app.handle_key(named_key(Kind::Up));
          a.type("1..2");
          a.app.handle_key(named_key(Kind::Enter));
-         EXPECT_EQ(a.app.alert_window.error, "not a positive number");
-         EXPECT_EQ(a.app.alert_window.field, 2u);
+         EXPECT_EQ(testing_support::open_overlay<app::AlertWindow>(a.app).error,
+                   "not a positive number");
+         EXPECT_EQ(testing_support::open_overlay<app::AlertWindow>(a.app).field, 2u);
        },
        market::Alert{200.0, std::nullopt, 5.0}, kept, true},
   };
@@ -141,9 +142,10 @@ TEST(Alerts, TheWindowSetsClearsAndSavesTheSelectedSymbolsLimits) {
     SCOPED_TRACE(c.name);
     AlertApp a;
     c.keys(a);
-    EXPECT_EQ(a.app.alert_window.open, c.window_open);
-    const auto alert = a.app.alerts.find("AAPL");
-    EXPECT_EQ(alert == a.app.alerts.end() ? std::nullopt : std::optional(alert->second), c.alert);
+    EXPECT_EQ((a.app.overlay.get<app::AlertWindow>() != nullptr), c.window_open);
+    const auto alert = a.app.alerts.limits.find("AAPL");
+    EXPECT_EQ(alert == a.app.alerts.limits.end() ? std::nullopt : std::optional(alert->second),
+              c.alert);
     const std::string file = read_file(a.path);
     EXPECT_EQ(file.substr(file.find("[alerts]")), c.file_alerts);
     EXPECT_EQ(file.substr(0, file.find("[alerts]")),
@@ -154,13 +156,13 @@ TEST(Alerts, TheWindowSetsClearsAndSavesTheSelectedSymbolsLimits) {
 TEST(Alerts, ALimitSetPastThePriceFiresAtOnceAndAFailedSaveIsReported) {
   AlertApp a;
   a.t.deliver(quote("MSFT", 120));
-  a.app.selected = 1;
+  a.app.watchlist.selected = 1;
   a.type("A");
-  EXPECT_EQ(a.app.alert_window.symbol, "MSFT");
+  EXPECT_EQ(testing_support::open_overlay<app::AlertWindow>(a.app).symbol, "MSFT");
   a.app.handle_key(named_key(Kind::Down));
   a.type("130");
   a.app.handle_key(named_key(Kind::Enter));
-  EXPECT_TRUE(a.app.alert_marked("MSFT"));
+  EXPECT_TRUE(a.app.alerts.marked("MSFT"));
   EXPECT_TRUE(a.app.announce_alerts());
   EXPECT_EQ(a.app.notice, "alert: MSFT below 130: 120.00");
   EXPECT_NE(read_file(a.path).find("MSFT = { below = 130 }"), std::string::npos);
@@ -169,7 +171,7 @@ TEST(Alerts, ALimitSetPastThePriceFiresAtOnceAndAFailedSaveIsReported) {
   a.app.config_path = a.path + "/config.toml";
   a.type("A");
   a.app.handle_key(named_key(Kind::Delete));
-  EXPECT_FALSE(a.app.alerts.contains("MSFT"));
+  EXPECT_FALSE(a.app.alerts.limits.contains("MSFT"));
   ASSERT_TRUE(a.app.notice);
   EXPECT_THAT(*a.app.notice, testing::StartsWith("could not save the alert: "));
 }

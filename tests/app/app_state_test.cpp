@@ -14,7 +14,7 @@ using testing_support::TestApp;
 using testing_support::TestAppOptions;
 
 void press(TestApp& t, keymap::Action action) {
-  t.app->handle_key(testing_support::key_for(t.app->keymap, action));
+  t.app->handle_key(testing_support::key_for(t.app->resolved.keymap, action));
 }
 
 TEST(AppNew, StartsFromItsInputs) {
@@ -39,7 +39,9 @@ TEST(AppNew, StartsFromItsInputs) {
   EXPECT_EQ(a.range, Range::D5);
   EXPECT_EQ(a.interval, Interval::M15);
   EXPECT_EQ(a.selected, 0u);
-  EXPECT_FALSE(a.help_open || a.card_open || a.settings.open);
+  EXPECT_FALSE((a.overlay.get<app::KeyHelp>() != nullptr) ||
+               (a.overlay.get<app::ArticleCard>() != nullptr) ||
+               (a.overlay.get<app::SettingsState>() != nullptr));
   EXPECT_TRUE(a.tickers.empty() && a.feeds.empty() && a.in_flight.empty());
   EXPECT_FALSE(a.last_update.has_value());
 }
@@ -48,8 +50,8 @@ TEST(AppNew, WithoutAConfigurationFileTheSettingsGreet) {
   TestAppOptions options;
   options.open_settings = true;
   TestApp t(std::move(options));
-  EXPECT_TRUE(t.app->settings.open);
-  EXPECT_TRUE(t.app->settings.welcome);
+  EXPECT_TRUE((t.app->overlay.get<app::SettingsState>() != nullptr));
+  EXPECT_TRUE(testing_support::open_overlay<app::SettingsState>(*t.app).welcome);
 }
 
 TEST(Presets, StepThroughTheListAndTellThePoller) {
@@ -85,8 +87,8 @@ TEST(Presets, StepThroughTheListAndTellThePoller) {
     }());
     t.app->view = views::ViewId::Table;  // works in every view
     press(t, c.action);
-    EXPECT_EQ((Period{t.app->range, t.app->interval}), c.expected) << c.name;
-    EXPECT_EQ(t.app->period->read(), c.expected) << c.name;
+    EXPECT_EQ((Period{t.app->chart.range, t.app->chart.interval}), c.expected) << c.name;
+    EXPECT_EQ(t.app->tasks.period->read(), c.expected) << c.name;
     EXPECT_TRUE(t.woken()) << c.name;
   }
 }
@@ -118,12 +120,12 @@ TEST(Refresh, WakesThePollerAndDropsOnlyTheActiveFeed) {
   TestApp t;
   t.deliver(testing_support::feed_page("AAPL", {"a"}, std::nullopt, 7));
   t.deliver(testing_support::feed_page("MSFT", {"b"}, std::nullopt, 7));
-  t.app->seen["AAPL"].insert("a");
+  t.app->news.seen["AAPL"].insert("a");
   t.app->manual_refresh();
   EXPECT_TRUE(t.woken());
-  EXPECT_FALSE(t.app->feeds.contains("AAPL"));
-  EXPECT_TRUE(t.app->feeds.contains("MSFT"));
-  EXPECT_TRUE(t.app->seen.at("AAPL").contains("a")) << "seen sets are never pruned";
+  EXPECT_FALSE(t.app->news.feeds.contains("AAPL"));
+  EXPECT_TRUE(t.app->news.feeds.contains("MSFT"));
+  EXPECT_TRUE(t.app->news.seen.at("AAPL").contains("a")) << "seen sets are never pruned";
 }
 
 TEST(Refresh, WithoutAFeedOnScreenOnlyWakes) {
@@ -133,7 +135,7 @@ TEST(Refresh, WithoutAFeedOnScreenOnlyWakes) {
   t.app->manual_refresh();
   EXPECT_TRUE(t.woken());
   EXPECT_FALSE(t.woken()) << "one permit";
-  EXPECT_TRUE(t.app->feeds.contains("AAPL"));
+  EXPECT_TRUE(t.app->news.feeds.contains("AAPL"));
 }
 
 }  // namespace

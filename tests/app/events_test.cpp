@@ -25,8 +25,8 @@ TEST(PriceFlash, FirstDataNeverFlashes) {
   TestApp t;
   t.deliver(price_data("AAPL", 100));
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), std::nullopt);
-  EXPECT_TRUE(t.app->flashes.empty());
-  EXPECT_TRUE(t.app->last_update.has_value());
+  EXPECT_TRUE(t.app->board.flashes.empty());
+  EXPECT_TRUE(t.app->board.last_update.has_value());
 }
 
 TEST(PriceFlash, ShowsTheDirectionForUnderOneAndAHalfSeconds) {
@@ -56,10 +56,10 @@ TEST(PriceFlash, UnchangedPriceKeepsTheOldStart) {
   TestApp t;
   t.deliver(price_data("AAPL", 100));
   t.deliver(price_data("AAPL", 101));
-  const auto start = t.app->flashes.at("AAPL").first;
+  const auto start = t.app->board.flashes.at("AAPL").first;
   t.advance(1s);
   t.deliver(price_data("AAPL", 101));
-  EXPECT_EQ(t.app->flashes.at("AAPL").first, start);
+  EXPECT_EQ(t.app->board.flashes.at("AAPL").first, start);
   t.advance(500ms);
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), std::nullopt);
 }
@@ -91,7 +91,7 @@ TEST(LastCandle, FollowsThePrice) {
   for (const auto& c : cases) {
     TestApp t;
     t.deliver(price_data("AAPL", c.price, {candle(1, 2, 0.5, 1.5), c.before}));
-    const auto& candles = t.app->tickers.at("AAPL").candles;
+    const auto& candles = t.app->board.tickers.at("AAPL").candles;
     ASSERT_EQ(candles.size(), 2u) << c.name;
     EXPECT_EQ(candles[0], candle(1, 2, 0.5, 1.5)) << c.name << ": only the last one changes";
     EXPECT_EQ(candles[1], c.after) << c.name;
@@ -101,7 +101,7 @@ TEST(LastCandle, FollowsThePrice) {
 TEST(LastCandle, NaNPriceKeepsHighAndLow) {
   TestApp t;
   t.deliver(price_data("AAPL", kNaN, {candle(10, 12, 8, 11)}));
-  const auto& last = t.app->tickers.at("AAPL").candles.back();
+  const auto& last = t.app->board.tickers.at("AAPL").candles.back();
   EXPECT_TRUE(std::isnan(last.close));
   EXPECT_EQ(last.high, 12);
   EXPECT_EQ(last.low, 8);
@@ -110,7 +110,7 @@ TEST(LastCandle, NaNPriceKeepsHighAndLow) {
 TEST(LastCandle, NoCandlesStoredAsTheyCame) {
   TestApp t;
   t.deliver(price_data("AAPL", 5));
-  EXPECT_EQ(t.app->tickers.at("AAPL"), price_data("AAPL", 5).data);
+  EXPECT_EQ(t.app->board.tickers.at("AAPL"), price_data("AAPL", 5).data);
 }
 
 TEST(SymbolErrors, AnErrorIsKeptUntilTheSymbolsNextData) {
@@ -118,18 +118,18 @@ TEST(SymbolErrors, AnErrorIsKeptUntilTheSymbolsNextData) {
   t.deliver(price_data("AAPL", 5));
   t.deliver(poller::SymbolError{"AAPL", "HTTP 500"});
   t.deliver(poller::SymbolError{"MSFT", "timeout"});
-  EXPECT_EQ(t.app->symbol_errors.at("AAPL"), "HTTP 500");
-  EXPECT_EQ(t.app->tickers.count("AAPL"), 1u) << "old data stays on screen";
+  EXPECT_EQ(t.app->board.symbol_errors.at("AAPL"), "HTTP 500");
+  EXPECT_EQ(t.app->board.tickers.count("AAPL"), 1u) << "old data stays on screen";
   t.deliver(price_data("AAPL", 6));
-  EXPECT_EQ(t.app->symbol_errors.count("AAPL"), 0u);
-  EXPECT_EQ(t.app->symbol_errors.at("MSFT"), "timeout");
+  EXPECT_EQ(t.app->board.symbol_errors.count("AAPL"), 0u);
+  EXPECT_EQ(t.app->board.symbol_errors.at("MSFT"), "timeout");
 }
 
 TEST(Drain, AppliesEveryQueuedEventInOrder) {
   TestApp t;
   for (double price : {1.0, 2.0, 3.0}) t.events->send(price_data("AAPL", price));
   t.app->drain_events();
-  EXPECT_EQ(t.app->tickers.at("AAPL").quote.price, 3.0);
+  EXPECT_EQ(t.app->board.tickers.at("AAPL").quote.price, 3.0);
   EXPECT_EQ(t.app->price_flash_dir("AAPL"), true);
 }
 
@@ -139,7 +139,7 @@ TEST(Drain, ChannelWithoutSendersCountsAsEmpty) {
   t.events.reset();
   t.app->drain_events();
   t.app->drain_events();
-  EXPECT_EQ(t.app->tickers.size(), 1u);
+  EXPECT_EQ(t.app->board.tickers.size(), 1u);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ Cmds step(TestApp& t) {
 }
 
 void press(TestApp& t, keymap::Action action) {
-  t.app->handle_key(testing_support::key_for(t.app->keymap, action));
+  t.app->handle_key(testing_support::key_for(t.app->resolved.keymap, action));
 }
 
 std::vector<std::string> unseen(const TestApp& t, const std::string& key) {
   std::vector<std::string> out;
-  for (const auto& article : t.app->feeds.at(key).articles) {
-    if (t.app->is_unseen(key, article)) out.push_back(article.original.uid);
+  for (const auto& article : t.app->news.feeds.at(key).articles) {
+    if (t.app->news.is_unseen(key, article)) out.push_back(article.original.uid);
   }
   return out;
 }
@@ -52,10 +52,10 @@ std::vector<std::string> unseen(const TestApp& t, const std::string& key) {
 TEST(AutomaticRequest, OnePerFeedUntilItIsAnswered) {
   TestApp t;
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
-  EXPECT_TRUE(t.app->in_flight.contains("AAPL"));
+  EXPECT_TRUE(t.app->news.in_flight.contains("AAPL"));
   EXPECT_EQ(step(t), Cmds{}) << "in flight";
   t.deliver(feed_page("AAPL", {"a"}, std::nullopt, 7));
-  EXPECT_FALSE(t.app->in_flight.contains("AAPL"));
+  EXPECT_FALSE(t.app->news.in_flight.contains("AAPL"));
   EXPECT_EQ(step(t), Cmds{}) << "stored and fresh";
 }
 
@@ -79,10 +79,10 @@ TEST(AutomaticRequest, TheCommandFollowsTheFeedOnScreen) {
   for (const auto& c : cases) {
     TestApp t;
     t.app->view = c.view;
-    t.app->scope = c.scope;
-    t.app->selected = 1;
+    t.app->news.scope = c.scope;
+    t.app->watchlist.selected = 1;
     EXPECT_EQ(step(t), Cmds{c.expected}) << c.name;
-    EXPECT_EQ(t.app->in_flight, std::set<std::string>{c.key}) << c.name;
+    EXPECT_EQ(t.app->news.in_flight, std::set<std::string>{c.key}) << c.name;
   }
 }
 
@@ -93,18 +93,18 @@ TEST(AutomaticRequest, NothingWhenAnyPreconditionFails) {
   };
   const Case cases[] = {
       {"no key", [](app::App& a) { a.news_enabled = false; }},
-      {"help open", [](app::App& a) { a.help_open = true; }},
-      {"card open", [](app::App& a) { a.card_open = true; }},
-      {"settings open", [](app::App& a) { a.settings.open = true; }},
+      {"help open", [](app::App& a) { a.overlay.show(app::KeyHelp{}); }},
+      {"card open", [](app::App& a) { a.overlay.show(app::ArticleCard{}); }},
+      {"settings open", [](app::App& a) { a.open_settings(); }},
       {"empty watchlist",
        [](app::App& a) {
          a.symbols.clear();
-         a.refresh_rows();
+         a.watchlist.refresh_rows(a.board.tickers);
        }},
       {"empty watchlist, market scope",
        [](app::App& a) {
          a.symbols.clear();
-         a.refresh_rows();
+         a.watchlist.refresh_rows(a.board.tickers);
          a.scope = config::NewsScope::Market;
        }},
       {"a view without feed", [](app::App& a) { a.view = views::ViewId::Chart; }},
@@ -113,7 +113,7 @@ TEST(AutomaticRequest, NothingWhenAnyPreconditionFails) {
     TestApp t;
     c.arrange(*t.app);
     EXPECT_EQ(step(t), Cmds{}) << c.name;
-    EXPECT_TRUE(t.app->in_flight.empty()) << c.name;
+    EXPECT_TRUE(t.app->news.in_flight.empty()) << c.name;
   }
 }
 
@@ -121,8 +121,8 @@ TEST(AutomaticRequest, FailedFeedWaitsForRefresh) {
   TestApp t;
   step(t);
   t.deliver(poller::FeedError{"AAPL", "HTTP 500"});
-  EXPECT_EQ(t.app->feed_errors.at("AAPL"), "HTTP 500");
-  EXPECT_TRUE(t.app->in_flight.empty());
+  EXPECT_EQ(t.app->news.feed_errors.at("AAPL"), "HTTP 500");
+  EXPECT_TRUE(t.app->news.in_flight.empty());
   EXPECT_EQ(step(t), Cmds{});
 
   press(t, keymap::Action::NextView);  // News shows the same feed
@@ -132,7 +132,7 @@ TEST(AutomaticRequest, FailedFeedWaitsForRefresh) {
 
   press(t, keymap::Action::Refresh);
   EXPECT_TRUE(t.woken()) << "refresh also polls the prices";
-  EXPECT_FALSE(t.app->feed_errors.contains("AAPL"));
+  EXPECT_FALSE(t.app->news.feed_errors.contains("AAPL"));
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
 }
 
@@ -141,14 +141,14 @@ TEST(AutomaticRequest, StaleFeedReloadsOnlyAtTheTop) {
   t.app->view = views::ViewId::News;
   step(t);
   t.deliver(feed_page("AAPL", {"a", "b"}, std::nullopt, 7));
-  t.app->article = 1;
-  t.advance(t.app->feed_ttl + 1s);
+  t.app->news.article = 1;
+  t.advance(t.app->resolved.ttl + 1s);
   EXPECT_EQ(step(t), Cmds{}) << "scrolled away from the first article";
 
-  t.app->article = 0;
+  t.app->news.article = 0;
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
   t.deliver(feed_page("AAPL", {"a", "b"}, std::nullopt, 7));
-  t.advance(t.app->feed_ttl);
+  t.advance(t.app->resolved.ttl);
   EXPECT_EQ(step(t), Cmds{}) << "exactly one ttl after the new first page is not yet stale";
   t.advance(1s);
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
@@ -163,48 +163,48 @@ TEST(MinScore, RaisingItResetsTheSelectionAndReloadsOnce) {
   t.app->view = views::ViewId::News;
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 5}}));
   t.deliver(feed_page("AAPL", {"a", "b", "c"}, std::nullopt, 5));
-  t.app->article = 2;
-  t.app->detail_scroll = 3;
+  t.app->news.article = 2;
+  t.app->news.detail_scroll = 3;
 
   press(t, keymap::Action::ScoreUp);
-  EXPECT_EQ(t.app->news_min_score, 6);
-  EXPECT_EQ(t.app->article, 0u);
-  EXPECT_EQ(t.app->detail_scroll, 0u);
+  EXPECT_EQ(t.app->news.news_min_score, 6);
+  EXPECT_EQ(t.app->news.article, 0u);
+  EXPECT_EQ(t.app->news.detail_scroll, 0u);
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 6}}));
   EXPECT_EQ(step(t), Cmds{});
 }
 
 TEST(MinScore, StaysWithinOneToTen) {
   TestApp t;
-  t.app->news_min_score = 10;
-  t.app->article = 2;
+  t.app->news.news_min_score = 10;
+  t.app->news.article = 2;
   press(t, keymap::Action::ScoreUp);
-  EXPECT_EQ(t.app->news_min_score, 10);
-  EXPECT_EQ(t.app->article, 2u) << "no change, no reset";
-  t.app->news_min_score = 1;
+  EXPECT_EQ(t.app->news.news_min_score, 10);
+  EXPECT_EQ(t.app->news.article, 2u) << "no change, no reset";
+  t.app->news.news_min_score = 1;
   press(t, keymap::Action::ScoreDown);
-  EXPECT_EQ(t.app->news_min_score, 1);
+  EXPECT_EQ(t.app->news.news_min_score, 1);
 }
 
 TEST(MinScore, InsiderViewAdjustsTheInsiderScore) {
   TestApp t;
   t.app->view = views::ViewId::Insider;
   press(t, keymap::Action::ScoreDown);
-  EXPECT_EQ(t.app->insider_min_score, 3);
-  EXPECT_EQ(t.app->news_min_score, 7);
+  EXPECT_EQ(t.app->news.insider_min_score, 3);
+  EXPECT_EQ(t.app->news.news_min_score, 7);
   t.app->view = views::ViewId::Table;
   press(t, keymap::Action::ScoreDown);
-  EXPECT_EQ(t.app->insider_min_score, 3) << "a view without feed ignores score keys";
-  EXPECT_EQ(t.app->news_min_score, 7);
+  EXPECT_EQ(t.app->news.insider_min_score, 3) << "a view without feed ignores score keys";
+  EXPECT_EQ(t.app->news.news_min_score, 7);
 }
 
 TEST(MinScore, TrendingIgnoresTheMinimum) {
   TestApp t;
-  t.app->scope = config::NewsScope::Trending;
+  t.app->news.scope = config::NewsScope::Trending;
   EXPECT_EQ(step(t), Cmds{Trending{}});
   t.deliver(feed_page("~trending", {"a"}));
   press(t, keymap::Action::ScoreUp);
-  EXPECT_EQ(t.app->news_min_score, 8);
+  EXPECT_EQ(t.app->news.news_min_score, 8);
   EXPECT_EQ(step(t), Cmds{});
 }
 
@@ -216,15 +216,15 @@ TEST(Seen, FirstPageIsSeenAndARefreshMarksOnlyTheNewArticles) {
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{});
 
   press(t, keymap::Action::Refresh);
-  EXPECT_FALSE(t.app->feeds.contains("AAPL"));
+  EXPECT_FALSE(t.app->news.feeds.contains("AAPL"));
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
   t.deliver(feed_page("AAPL", {"x", "y", "a", "b", "c"}, std::nullopt, 7));
   EXPECT_EQ(unseen(t, "AAPL"), (std::vector<std::string>{"x", "y"}));
 
-  t.app->mark_selected_seen();  // a frame with row 0 selected
+  t.app->settle();  // a frame with row 0 selected
   EXPECT_EQ(unseen(t, "AAPL"), (std::vector<std::string>{"y"}));
   press(t, keymap::Action::Down);
-  t.app->mark_selected_seen();
+  t.app->settle();
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{});
 }
 
@@ -241,12 +241,12 @@ TEST(Seen, UnseenRules) {
   TestApp t;
   const auto with_uid = testing_support::make_article("u1");
   const auto without_uid = testing_support::make_article("");
-  EXPECT_FALSE(t.app->is_unseen("AAPL", with_uid)) << "no set for the key";
-  t.app->seen["AAPL"];
-  EXPECT_TRUE(t.app->is_unseen("AAPL", with_uid)) << "empty set";
-  EXPECT_FALSE(t.app->is_unseen("AAPL", without_uid));
-  t.app->seen["AAPL"].insert("u1");
-  EXPECT_FALSE(t.app->is_unseen("AAPL", with_uid));
+  EXPECT_FALSE(t.app->news.is_unseen("AAPL", with_uid)) << "no set for the key";
+  t.app->news.seen["AAPL"];
+  EXPECT_TRUE(t.app->news.is_unseen("AAPL", with_uid)) << "empty set";
+  EXPECT_FALSE(t.app->news.is_unseen("AAPL", without_uid));
+  t.app->news.seen["AAPL"].insert("u1");
+  EXPECT_FALSE(t.app->news.is_unseen("AAPL", with_uid));
 }
 
 TEST(Paging, DownAtTheEndAsksForTheNextPageOnce) {
@@ -262,21 +262,21 @@ TEST(Paging, DownAtTheEndAsksForTheNextPageOnce) {
   EXPECT_EQ(step(t), Cmds{});
 
   t.deliver(feed_page("AAPL", {"b", "c", "d"}, std::nullopt, 7, true));
-  const auto& bundle = t.app->feeds.at("AAPL");
+  const auto& bundle = t.app->news.feeds.at("AAPL");
   ASSERT_EQ(bundle.articles.size(), 4u);
   EXPECT_EQ(bundle.articles[3].original.uid, "d");
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{}) << "paged articles are not new";
   press(t, keymap::Action::Down);
   press(t, keymap::Action::Down);
   press(t, keymap::Action::Down);
-  EXPECT_EQ(t.app->article, 3u);
+  EXPECT_EQ(t.app->news.article, 3u);
   EXPECT_EQ(t.sent(), Cmds{}) << "no cursor left";
 }
 
 TEST(Paging, MarketAndInsiderPages) {
   TestApp t;
   t.app->view = views::ViewId::News;
-  t.app->scope = config::NewsScope::Market;
+  t.app->news.scope = config::NewsScope::Market;
   t.deliver(feed_page("*", {"a"}, "m1", 7));
   press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{News{std::nullopt, "m1", 7}}));
@@ -290,7 +290,7 @@ TEST(Paging, MarketAndInsiderPages) {
 TEST(Paging, SplitViewNeverPages) {
   TestApp t;
   t.deliver(feed_page("AAPL", {"a"}, "c1", 7));
-  t.app->selected = 2;
+  t.app->watchlist.selected = 2;
   press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), Cmds{});
 }
@@ -302,21 +302,21 @@ TEST(Paging, ErrorsWithAndWithoutTheLimit) {
   press(t, keymap::Action::Down);
   t.sent();
   t.deliver(poller::MoreError{"AAPL", "HTTP 502", false});
-  EXPECT_EQ(t.app->feeds.at("AAPL").more_error, "HTTP 502");
-  EXPECT_EQ(t.app->feeds.at("AAPL").cursor, "c1");
-  EXPECT_FALSE(t.app->feed_errors.contains("AAPL"));
+  EXPECT_EQ(t.app->news.feeds.at("AAPL").more_error, "HTTP 502");
+  EXPECT_EQ(t.app->news.feeds.at("AAPL").cursor, "c1");
+  EXPECT_FALSE(t.app->news.feed_errors.contains("AAPL"));
   press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), (Cmds{News{"AAPL", "c1", 7}})) << "retried by the next down";
 
   t.deliver(poller::MoreError{"AAPL", "archive limit of your plan", true});
-  const auto& bundle = t.app->feeds.at("AAPL");
+  const auto& bundle = t.app->news.feeds.at("AAPL");
   EXPECT_TRUE(bundle.limit_reached);
   EXPECT_EQ(bundle.cursor, std::nullopt);
   press(t, keymap::Action::Down);
   EXPECT_EQ(t.sent(), Cmds{});
 
   t.deliver(feed_page("AAPL", {"z"}, "c9", 7, true));
-  EXPECT_EQ(t.app->feeds.at("AAPL").more_error, std::nullopt) << "cleared by the next page";
+  EXPECT_EQ(t.app->news.feeds.at("AAPL").more_error, std::nullopt) << "cleared by the next page";
 }
 
 // Older articles alone are no feed: they would show without the first page and its summary.
@@ -330,13 +330,13 @@ TEST(Paging, PageWhoseFeedARefreshDroppedIsDroppedAndTheFirstPageAskedAgain) {
   EXPECT_EQ(step(t), Cmds{}) << "the older page is still on its way";
 
   t.deliver(feed_page("AAPL", {"p", "q"}, "c2", 7, true));
-  EXPECT_FALSE(t.app->feeds.contains("AAPL"));
-  EXPECT_TRUE(t.app->in_flight.empty());
+  EXPECT_FALSE(t.app->news.feeds.contains("AAPL"));
+  EXPECT_TRUE(t.app->news.in_flight.empty());
   EXPECT_EQ(step(t), (Cmds{News{"AAPL", std::nullopt, 7}}));
 
   t.deliver(feed_page("AAPL", {"a", "n"}, "c1", 7));
   EXPECT_EQ(unseen(t, "AAPL"), std::vector<std::string>{"n"});
-  EXPECT_EQ(t.app->feeds.at("AAPL").cursor, "c1");
+  EXPECT_EQ(t.app->news.feeds.at("AAPL").cursor, "c1");
 }
 
 TEST(AppendPage, DropsKnownUidsOnly) {
@@ -365,9 +365,9 @@ TEST(FeedError, LeavesTheStoredBundleAlone) {
   TestApp t;
   t.deliver(poller::FeedError{"MSFT", "no key"});
   t.deliver(feed_page("MSFT", {"a"}, std::nullopt, 7));
-  EXPECT_FALSE(t.app->feed_errors.contains("MSFT")) << "a page clears the error";
+  EXPECT_FALSE(t.app->news.feed_errors.contains("MSFT")) << "a page clears the error";
   t.deliver(poller::FeedError{"MSFT", "HTTP 500"});
-  EXPECT_EQ(t.app->feeds.at("MSFT").articles.size(), 1u) << "the bundle stays";
+  EXPECT_EQ(t.app->news.feeds.at("MSFT").articles.size(), 1u) << "the bundle stays";
 }
 
 }  // namespace

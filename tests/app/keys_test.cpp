@@ -43,9 +43,22 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
 }
 
 Snapshot snapshot(const app::App& a, bool running) {
-  return {a.view,        a.selected,  a.article,       a.detail_scroll, a.help_open,
-          a.help_scroll, a.card_open, a.card_scroll,   a.line_chart,    a.show_sma,
-          a.scope,       a.layout,    a.settings.open, running};
+  const auto* help = a.overlay.get<app::KeyHelp>();
+  const auto* card = a.overlay.get<app::ArticleCard>();
+  return {a.view,
+          a.watchlist.selected,
+          a.news.article,
+          a.news.detail_scroll,
+          help != nullptr,
+          help ? help->scroll : std::uint16_t{0},
+          card != nullptr,
+          card ? card->scroll : std::uint16_t{0},
+          a.chart.line_chart,
+          a.chart.show_sma,
+          a.news.scope,
+          a.news.layout,
+          a.overlay.get<app::SettingsState>() != nullptr,
+          running};
 }
 
 using Press = std::variant<keymap::Action, tui::KeyEvent>;
@@ -80,16 +93,16 @@ const KeyCase kCases[] = {
     {"the current view's digit keeps the article",
      [](TestApp& t) {
        view(t, views::ViewId::News);
-       t.app->article = 3;
-       t.app->detail_scroll = 4;
+       t.app->news.article = 3;
+       t.app->news.detail_scroll = 4;
      },
      {char_key(U'2')},
      nullptr},
     {"another view's digit resets article and detail",
      [](TestApp& t) {
        view(t, views::ViewId::News);
-       t.app->article = 3;
-       t.app->detail_scroll = 4;
+       t.app->news.article = 3;
+       t.app->news.detail_scroll = 4;
      },
      {char_key(U'1')},
      [](Snapshot& s) {
@@ -158,14 +171,14 @@ const KeyCase kCases[] = {
        s.running = false;
      }},
     {"Ctrl+C quits from the settings screen",
-     [](TestApp& t) { t.app->settings.open = true; },
+     [](TestApp& t) { t.app->open_settings(); },
      {char_key(U'c', tui::KeyModifiers::Ctrl)},
      [](Snapshot& s) { s.running = false; }},
     {"the card ignores next_view",
      [](TestApp& t) {
        view(t, views::ViewId::News);
        with_articles(t, 2);
-       t.app->card_open = true;
+       t.app->overlay.show(app::ArticleCard{});
      },
      {keymap::Action::NextView, char_key(U'1')},
      nullptr},
@@ -197,7 +210,7 @@ const KeyCase kCases[] = {
     {"down on the last row stays",
      [](TestApp& t) {
        view(t, views::ViewId::Table);
-       t.app->selected = 2;
+       t.app->watchlist.selected = 2;
      },
      {keymap::Action::Down},
      nullptr},
@@ -206,14 +219,14 @@ const KeyCase kCases[] = {
      {keymap::Action::Up},
      nullptr},
     {"Split moves the watchlist, not the article",
-     [](TestApp& t) { t.app->article = 4; },
+     [](TestApp& t) { t.app->news.article = 4; },
      {keymap::Action::Down, keymap::Action::Down},
      [](Snapshot& s) { s.selected = 2; }},
     {"News moves the article and resets the detail",
      [](TestApp& t) {
        view(t, views::ViewId::News);
        with_articles(t, 3);
-       t.app->detail_scroll = 5;
+       t.app->news.detail_scroll = 5;
      },
      {keymap::Action::Down, keymap::Action::Down, keymap::Action::Down},
      [](Snapshot& s) {
@@ -223,7 +236,7 @@ const KeyCase kCases[] = {
     {"right picks the next symbol in an article view",
      [](TestApp& t) {
        view(t, views::ViewId::News);
-       t.app->article = 2;
+       t.app->news.article = 2;
      },
      {keymap::Action::Right, keymap::Action::Right, keymap::Action::Right},
      [](Snapshot& s) {
@@ -318,7 +331,7 @@ TEST_P(KeyTable, ChangesExactlyWhatItShould) {
   for (const Press& press : c.presses) {
     const tui::KeyEvent key =
         std::holds_alternative<keymap::Action>(press)
-            ? testing_support::key_for(t.app->keymap, std::get<keymap::Action>(press))
+            ? testing_support::key_for(t.app->resolved.keymap, std::get<keymap::Action>(press))
             : std::get<tui::KeyEvent>(press);
     running = t.app->handle_key(key);
     if (!running) break;

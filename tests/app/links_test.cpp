@@ -96,18 +96,18 @@ TEST(ArticleUrl, TheUidStaysOnePathSegment) {
 TEST(OpenAction, OpensTheSelectedArticleInArticleViewsAndTheCard) {
   TestApp t;
   t.deliver(testing_support::feed_page("AAPL", {"a", "b"}, std::nullopt, 7));
-  const auto open = testing_support::key_for(t.app->keymap, keymap::Action::Open);
+  const auto open = testing_support::key_for(t.app->resolved.keymap, keymap::Action::Open);
   t.app->handle_key(open);
   EXPECT_TRUE(t.opened.empty()) << "Split does not navigate articles";
 
   t.app->view = views::ViewId::News;
-  t.app->article = 1;
+  t.app->news.article = 1;
   t.app->handle_key(open);
-  t.app->card_open = true;
+  t.app->overlay.show(app::ArticleCard{});
   t.app->handle_key(open);
-  t.app->article = 5;
+  t.app->news.article = 5;
   t.app->handle_key(open);
-  const std::string expected = t.app->article_url(t.app->feeds.at("AAPL").articles[1]);
+  const std::string expected = t.app->article_url(t.app->news.feeds.at("AAPL").articles[1]);
   EXPECT_EQ(t.opened, (std::vector<std::string>{expected, expected}));
 }
 
@@ -194,7 +194,7 @@ TEST(OpenAction, LinksWithWhiteSpaceOrControlCharactersAreNotOpened) {
     poller::Feed feed = testing_support::feed_page("ins:AAPL", {"a"}, std::nullopt, 4);
     feed.articles[0].original.url = c.url;
     t.deliver(std::move(feed));
-    t.app->handle_key(testing_support::key_for(t.app->keymap, keymap::Action::Open));
+    t.app->handle_key(testing_support::key_for(t.app->resolved.keymap, keymap::Action::Open));
     EXPECT_EQ(t.opened.size(), c.opens ? 1u : 0u) << c.url;
     EXPECT_EQ(t.app->notice.has_value(), !c.opens) << c.url;
     EXPECT_EQ(app::is_openable_link(c.url), c.opens) << c.url;
@@ -207,9 +207,9 @@ TEST(OpenAction, TheRefusalNoticeLastsUntilTheNextKey) {
   poller::Feed feed = testing_support::feed_page("ins:AAPL", {"a"}, std::nullopt, 4);
   feed.articles[0].original.url = "https://a.example/x y";
   t.deliver(std::move(feed));
-  t.app->handle_key(testing_support::key_for(t.app->keymap, keymap::Action::Open));
+  t.app->handle_key(testing_support::key_for(t.app->resolved.keymap, keymap::Action::Open));
   EXPECT_EQ(t.app->notice, std::string(app::LINK_REFUSED_NOTICE));
-  t.app->handle_key(testing_support::key_for(t.app->keymap, keymap::Action::Down));
+  t.app->handle_key(testing_support::key_for(t.app->resolved.keymap, keymap::Action::Down));
   EXPECT_EQ(t.app->notice, std::nullopt);
 }
 

@@ -55,7 +55,7 @@ TEST(NextChange, APriceFlashEndsOnTime) {
   t.advance(500ms);
   t.deliver(price_data("MSFT", 50));
   t.deliver(price_data("MSFT", 49));
-  EXPECT_EQ(t.app->next_change(), t.clock - 500ms + app::App::FLASH_FOR);
+  EXPECT_EQ(t.app->next_change(), t.clock - 500ms + app::MarketBoard::FLASH_FOR);
   t.advance(1s);
   EXPECT_EQ(t.app->next_change(), t.clock + 500ms);  // MSFT's, which started later
   t.advance(500ms);
@@ -69,12 +69,11 @@ TEST(NextChange, TheFeedOnScreenGrowsStale) {
   // Published a day and an hour ago: its age turns in 23 hours, long after the feed's time
   // to live.
   deliver_feed(t, {published_ago(25h)});
-  EXPECT_EQ(t.app->next_change(), t.clock + t.app->feed_ttl);
+  EXPECT_EQ(t.app->next_change(), t.clock + t.app->resolved.ttl);
 }
 
 TEST(NextChange, AnArticleAgeTurnsOver) {
-  TestApp t;
-  t.app->feed_ttl = 24h;
+  TestApp t({.adjust = [](app::AppSetup& setup) { setup.resolved.ttl = 24h; }});
   t.app->request_active_feed();
   // 90 s old: "1m" becomes "2m" 30 s from now (less the part of this second already gone).
   deliver_feed(t, {published_ago(25h), published_ago(90s)});

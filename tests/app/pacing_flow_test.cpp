@@ -64,11 +64,11 @@ class PacingFlow : public ostrel_test::FakeService {
   void until_answered() {
     ASSERT_TRUE(testing_support::wait_until([this] {
       turn();
-      return t->app->in_flight.empty();
+      return t->app->news.in_flight.empty();
     }));
   }
   void press(keymap::Action action) {
-    t->app->handle_key(testing_support::key_for(t->app->keymap, action));
+    t->app->handle_key(testing_support::key_for(t->app->resolved.keymap, action));
     turn();
   }
 
@@ -99,21 +99,21 @@ TEST_F(PacingFlow, ScrollingAsksOnlyForTheSymbolWhereTheUserStops) {
   // Eleven quick presses down the watchlist, 50 ms apart.
   for (int i = 0; i < 11; ++i) {
     press(keymap::Action::Down);
-    EXPECT_TRUE(t->app->in_flight.empty()) << "press " << i;
+    EXPECT_TRUE(t->app->news.in_flight.empty()) << "press " << i;
     t->advance(50ms);
   }
   EXPECT_EQ(t->app->next_deadline(), t->clock + 250ms);
   t->advance(249ms);
   turn();
-  EXPECT_TRUE(t->app->in_flight.empty());
+  EXPECT_TRUE(t->app->news.in_flight.empty());
   t->advance(1ms);
   turn();
-  EXPECT_EQ(t->app->in_flight, std::set<std::string>{"S11"});
+  EXPECT_EQ(t->app->news.in_flight, std::set<std::string>{"S11"});
   until_answered();
 
   EXPECT_EQ(news_asked(), (std::vector<std::string>{"S00", "S11"}));
   EXPECT_EQ(summaries_asked(), 2u);
-  EXPECT_TRUE(t->app->feeds.contains("S11"));
+  EXPECT_TRUE(t->app->news.feeds.contains("S11"));
   EXPECT_EQ(t->app->next_deadline(), std::nullopt);
 }
 
@@ -146,19 +146,19 @@ TEST_F(PacingFlow, FeedsLeftWhileTheServiceIsSlowAreSkippedAndAskedAgainWhenShow
       ASSERT_TRUE(testing_support::wait_until([this] { return news_asked().size() == 2; }));
     }
   }
-  EXPECT_EQ(t->app->in_flight, (std::set<std::string>{"S01", "S02", "S03"}));
+  EXPECT_EQ(t->app->news.in_flight, (std::set<std::string>{"S01", "S02", "S03"}));
   gate.open();
   until_answered();
   // S02 was no longer on screen when the worker got to it.
   EXPECT_EQ(news_asked(), (std::vector<std::string>{"S00", "S01", "S03"}));
-  EXPECT_FALSE(t->app->feeds.contains("S02"));
-  EXPECT_FALSE(t->app->feed_errors.contains("S02"));
+  EXPECT_FALSE(t->app->news.feeds.contains("S02"));
+  EXPECT_FALSE(t->app->news.feed_errors.contains("S02"));
 
   press(keymap::Action::Up);
   t->advance(300ms);
   until_answered();
   EXPECT_EQ(news_asked(), (std::vector<std::string>{"S00", "S01", "S03", "S02"}));
-  EXPECT_TRUE(t->app->feeds.contains("S02"));
+  EXPECT_TRUE(t->app->news.feeds.contains("S02"));
 }
 
 TEST_F(PacingFlow, HeldRefreshIsOneRefreshEveryTwoSeconds) {
@@ -175,7 +175,7 @@ TEST_F(PacingFlow, HeldRefreshIsOneRefreshEveryTwoSeconds) {
   EXPECT_EQ(news_asked(), (std::vector<std::string>{"S00", "S00"}));
   press(keymap::Action::Refresh);  // still within 2 s of the burst's first press
   EXPECT_FALSE(t->woken());
-  EXPECT_TRUE(t->app->in_flight.empty());
+  EXPECT_TRUE(t->app->news.in_flight.empty());
 
   t->advance(300ms);  // 2 s after the first press of the burst
   press(keymap::Action::Refresh);
@@ -218,16 +218,16 @@ TEST_F(PacingFlow, FailedFeedsComeBackOnTheirOwnOnlyWhenTheFailureCanPass) {
       t->advance(300ms);
     }
     until_answered();
-    ASSERT_TRUE(t->app->feed_errors.contains(symbol));
+    ASSERT_TRUE(t->app->news.feed_errors.contains(symbol));
     std::size_t asked = news_asked().size();
     for (const auto wait : c.waits) {
       EXPECT_EQ(t->app->next_deadline(), t->clock + wait);
       t->advance(wait - 1s);
       turn();
-      EXPECT_TRUE(t->app->in_flight.empty()) << "early after " << wait.count() << " s";
+      EXPECT_TRUE(t->app->news.in_flight.empty()) << "early after " << wait.count() << " s";
       t->advance(1s);
       turn();
-      EXPECT_EQ(t->app->in_flight, std::set<std::string>{symbol});
+      EXPECT_EQ(t->app->news.in_flight, std::set<std::string>{symbol});
       until_answered();
       EXPECT_EQ(news_asked().size(), ++asked);
     }
@@ -235,14 +235,14 @@ TEST_F(PacingFlow, FailedFeedsComeBackOnTheirOwnOnlyWhenTheFailureCanPass) {
       EXPECT_EQ(t->app->next_deadline(), std::nullopt);
       t->advance(1h);
       turn();
-      EXPECT_TRUE(t->app->in_flight.empty());
+      EXPECT_TRUE(t->app->news.in_flight.empty());
       t->advance(2s);
       press(keymap::Action::Refresh);  // the user's word brings it back
       until_answered();
       EXPECT_EQ(news_asked().size(), asked + 1);
     }
-    EXPECT_FALSE(t->app->feed_errors.contains(symbol));
-    EXPECT_TRUE(t->app->feeds.contains(symbol));
+    EXPECT_FALSE(t->app->news.feed_errors.contains(symbol));
+    EXPECT_TRUE(t->app->news.feeds.contains(symbol));
     t->advance(2s);  // apart from the refresh of the case before
   }
 }

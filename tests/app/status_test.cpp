@@ -22,15 +22,15 @@ TEST(UpdateTime, OnlyDataMovesItAndACycleOfFailuresMarksItStale) {
   TestApp t;  // AAPL, MSFT, NVDA
   app::App& app = *t.app;
   for (const char* symbol : {"AAPL", "MSFT", "NVDA"}) t.deliver(failure(symbol));
-  EXPECT_FALSE(app.last_update) << "no data yet: still loading";
+  EXPECT_FALSE(app.board.last_update) << "no data yet: still loading";
   EXPECT_TRUE(app.market_data_stale());
 
   t.deliver(failure("AAPL"));
   t.deliver(price_data("MSFT", 1));
   t.deliver(failure("NVDA"));
-  ASSERT_TRUE(app.last_update);
+  ASSERT_TRUE(app.board.last_update);
   EXPECT_FALSE(app.market_data_stale()) << "the cycle delivered one symbol";
-  const auto delivered = *app.last_update;
+  const auto delivered = *app.board.last_update;
 
   // The next cycle delivers nothing: the time stays that of the data on screen. Once MSFT, the
   // one symbol that had data, fails too, every symbol's newest fetch has failed.
@@ -40,11 +40,11 @@ TEST(UpdateTime, OnlyDataMovesItAndACycleOfFailuresMarksItStale) {
   EXPECT_TRUE(app.market_data_stale());
   t.deliver(failure("NVDA"));
   EXPECT_TRUE(app.market_data_stale());
-  EXPECT_EQ(app.last_update, delivered);
+  EXPECT_EQ(app.board.last_update, delivered);
 
   t.deliver(price_data("NVDA", 2));
   EXPECT_FALSE(app.market_data_stale());
-  EXPECT_GE(*app.last_update, delivered);
+  EXPECT_GE(*app.board.last_update, delivered);
 }
 
 TEST(UpdateTime, AnEmptyWatchlistIsNeverStale) {
@@ -78,28 +78,28 @@ TEST_F(KeyRejection, HoldsUntilAPageArrives) {
   };
   for (const Step& step : steps) {
     t.deliver(step.event);
-    EXPECT_EQ(app.news_key_rejected, step.rejected) << step.name;
+    EXPECT_EQ(app.news.key_rejected, step.rejected) << step.name;
   }
 }
 
 TEST_F(KeyRejection, AdviceNamesWhereTheKeyCameFrom) {
   t.deliver(poller::FeedError{"AAPL", "from the worker", true});
-  EXPECT_EQ(app.feed_errors.at("AAPL"), ostrel::rejected_key_text(std::nullopt));
-  EXPECT_NE(app.feed_errors.at("AAPL").find("press s"), std::string::npos);
+  EXPECT_EQ(app.news.feed_errors.at("AAPL"), ostrel::rejected_key_text(std::nullopt));
+  EXPECT_NE(app.news.feed_errors.at("AAPL").find("press s"), std::string::npos);
 
   // Saving another key in the settings would change nothing: the variable wins.
   env.set("OSTREL_API_KEY", "os-env");
   t.deliver(poller::FeedError{"AAPL", "from the worker", true});
-  const std::string& advice = app.feed_errors.at("AAPL");
+  const std::string& advice = app.news.feed_errors.at("AAPL");
   EXPECT_EQ(advice, "invalid OSTREL_API_KEY: export a valid one, restart (free keys: ostrel.io)");
 
   t.deliver(testing_support::feed_page("MSFT", {"a"}, "p2"));
   t.deliver(poller::MoreError{"MSFT", "from the worker", false, true});
-  EXPECT_EQ(app.feeds.at("MSFT").more_error, advice);
+  EXPECT_EQ(app.news.feeds.at("MSFT").more_error, advice);
 
   // Other failures keep the worker's words.
   t.deliver(poller::FeedError{"NVDA", "HTTP 500"});
-  EXPECT_EQ(app.feed_errors.at("NVDA"), "HTTP 500");
+  EXPECT_EQ(app.news.feed_errors.at("NVDA"), "HTTP 500");
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ TEST_F(TerminalInput, APasteOutsideTheSettingsIsDroppedWhole) {
     EXPECT_TRUE(app::take_input(app, *term, tui::PasteEvent{text})) << text;
   }
   EXPECT_EQ(app.view, views::ViewId::Split);
-  EXPECT_EQ(app.selected, 0u);
-  EXPECT_FALSE(app.settings.open || app.help_open || app.card_open);
+  EXPECT_EQ(app.watchlist.selected, 0u);
+  EXPECT_FALSE((app.overlay.get<app::SettingsState>() != nullptr) ||
+               (app.overlay.get<app::KeyHelp>() != nullptr) ||
+               (app.overlay.get<app::ArticleCard>() != nullptr));
 }
 
 TEST_F(TerminalInput, MouseAndFocusReportsAreDropped) {
@@ -54,10 +56,10 @@ TEST_F(TerminalInput, MouseAndFocusReportsAreDropped) {
 TEST_F(TerminalInput, APasteReachesTheSettingsScreen) {
   auto term = terminal(80, 24);
   app.open_settings();
-  app.settings.selected = 4;  // the Ostrel key
+  testing_support::open_overlay<app::SettingsState>(app).selected = 4;  // the Ostrel key
   EXPECT_TRUE(app::take_input(app, *term, tui::PasteEvent{" key q\n"}));
-  EXPECT_TRUE(app.settings.editing);
-  EXPECT_EQ(app.settings.buffer, "keyq");
+  EXPECT_TRUE(testing_support::open_overlay<app::SettingsState>(app).editing);
+  EXPECT_EQ(testing_support::open_overlay<app::SettingsState>(app).buffer, "keyq");
 }
 
 TEST_F(TerminalInput, CtrlLRepaintsEverythingInEveryMode) {
@@ -70,12 +72,16 @@ TEST_F(TerminalInput, CtrlLRepaintsEverythingInEveryMode) {
   paint();
   EXPECT_EQ(written, "") << "an unchanged frame writes nothing";
   for (bool settings : {false, true}) {
-    app.settings.open = settings;
+    if (settings) {
+      app.open_settings();
+    } else {
+      app.overlay.close();
+    }
     EXPECT_TRUE(app::take_input(app, *term, char_key(U'l', Mods::Ctrl)));
     paint();
     EXPECT_NE(written.find("\x1b[2J"), std::string::npos) << "cleared";
     EXPECT_NE(written.find('x'), std::string::npos) << "drawn again";
-    EXPECT_EQ(app.settings.open, settings);
+    EXPECT_EQ((app.overlay.get<app::SettingsState>() != nullptr), settings);
   }
 }
 
@@ -87,8 +93,8 @@ TEST_F(TerminalInput, TooSmallATerminalListensOnlyToTheQuittingKeys) {
   }
   EXPECT_TRUE(app::take_input(app, *small, tui::PasteEvent{"x"}));
   EXPECT_EQ(app.view, views::ViewId::Split);
-  EXPECT_EQ(app.selected, 0u);
-  EXPECT_FALSE(app.settings.open);
+  EXPECT_EQ(app.watchlist.selected, 0u);
+  EXPECT_FALSE((app.overlay.get<app::SettingsState>() != nullptr));
 
   // q and Esc quit here even where they would not (the settings screen takes Esc as "close").
   app.open_settings();
@@ -99,7 +105,7 @@ TEST_F(TerminalInput, TooSmallATerminalListensOnlyToTheQuittingKeys) {
   // At the smallest usable size keys work as usual again.
   auto fits = terminal(30, 8);
   EXPECT_TRUE(app::take_input(app, *fits, named_key(Kind::Esc)));
-  EXPECT_FALSE(app.settings.open);
+  EXPECT_FALSE((app.overlay.get<app::SettingsState>() != nullptr));
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ struct WatchlistApp {
   app::App& app = *t.app;
 
   void select(const std::string& symbol) {
-    const auto found = std::find(app.rows.begin(), app.rows.end(), symbol);
-    ASSERT_NE(found, app.rows.end()) << symbol;
-    app.selected = static_cast<std::size_t>(found - app.rows.begin());
+    const auto found = std::find(app.watchlist.rows.begin(), app.watchlist.rows.end(), symbol);
+    ASSERT_NE(found, app.watchlist.rows.end()) << symbol;
+    app.watchlist.selected = static_cast<std::size_t>(found - app.watchlist.rows.begin());
   }
 };
 
@@ -160,11 +160,11 @@ TEST_P(Editing, ChangesTheListThePollerAndTheFile) {
   w.select(c.selected);
   press(w.t, c.presses);
 
-  EXPECT_FALSE(w.app.prompt.open());
-  EXPECT_EQ(w.app.symbols, c.symbols);
-  ASSERT_NE(w.app.selected_symbol(), nullptr);
-  EXPECT_EQ(*w.app.selected_symbol(), c.selected_now);
-  EXPECT_EQ(w.app.watchlist->read(), c.symbols);
+  EXPECT_FALSE((w.app.overlay.get<app::Prompt>() != nullptr));
+  EXPECT_EQ(w.app.watchlist.symbols, c.symbols);
+  ASSERT_NE(w.app.watchlist.selected_symbol(), nullptr);
+  EXPECT_EQ(*w.app.watchlist.selected_symbol(), c.selected_now);
+  EXPECT_EQ(w.app.tasks.watchlist->read(), c.symbols);
   const bool changed = c.symbols != Strings{"AAPL", "MSFT", "NVDA"};
   EXPECT_EQ(w.t.woken(), changed);
   auto saved = config::load_at(w.path);
@@ -211,8 +211,8 @@ TEST(WatchlistEditing, AFailedSaveSaysSoAndKeepsTheChange) {
   }}};
   press(t, {"a", "amd", named_key(Kind::Enter)});
 
-  EXPECT_EQ(t.app->symbols, (Strings{"AAPL", "MSFT", "NVDA", "AMD"}));
-  EXPECT_EQ(t.app->watchlist->read(), t.app->symbols);
+  EXPECT_EQ(t.app->watchlist.symbols, (Strings{"AAPL", "MSFT", "NVDA", "AMD"}));
+  EXPECT_EQ(t.app->tasks.watchlist->read(), t.app->watchlist.symbols);
   ASSERT_TRUE(t.app->notice);
   EXPECT_TRUE(t.app->notice->starts_with("could not save the watchlist: ")) << *t.app->notice;
   // The configuration still tells what the file holds.
@@ -232,8 +232,8 @@ TEST(WatchlistEditing, SymbolsFromTheCommandLineAreNotSavedOverTheFile) {
                              setup.resolved = config::resolve(setup.config, command_line);
                            }}};
   press(t, {"a", "amd", named_key(Kind::Enter)});
-  EXPECT_EQ(t.app->symbols, (Strings{"IBM", "AMD"}));
-  EXPECT_EQ(t.app->watchlist->read(), t.app->symbols);
+  EXPECT_EQ(t.app->watchlist.symbols, (Strings{"IBM", "AMD"}));
+  EXPECT_EQ(t.app->tasks.watchlist->read(), t.app->watchlist.symbols);
   EXPECT_EQ(t.app->notice, "watchlist from the command line: changes are not saved");
   EXPECT_EQ(read_file(path), "watchlist = [\"AAPL\"]\n");
 }
@@ -246,19 +246,19 @@ TEST(WatchlistEditing, AddedRowsWaitForDataAndRemovedOnesForgetTheirs) {
   press(w.t, {"d", "y"});
   w.select("NVDA");
   press(w.t, {"d", "y"});
-  EXPECT_FALSE(w.app.tickers.contains("MSFT"));
-  EXPECT_TRUE(w.app.symbol_errors.empty());
+  EXPECT_FALSE(w.app.board.tickers.contains("MSFT"));
+  EXPECT_TRUE(w.app.board.symbol_errors.empty());
 
   // Results of a cycle that started before the removal do not bring them back.
   w.t.deliver(poller::Data{"MSFT", quote(301, 290)});
   w.t.deliver(poller::SymbolError{"NVDA", "unknown symbol"});
-  EXPECT_FALSE(w.app.tickers.contains("MSFT"));
-  EXPECT_TRUE(w.app.symbol_errors.empty());
+  EXPECT_FALSE(w.app.board.tickers.contains("MSFT"));
+  EXPECT_TRUE(w.app.board.symbol_errors.empty());
 
   press(w.t, {"a", "msft", named_key(Kind::Enter)});
-  EXPECT_FALSE(w.app.tickers.contains("MSFT"));  // shown as loading until the next cycle
+  EXPECT_FALSE(w.app.board.tickers.contains("MSFT"));  // shown as loading until the next cycle
   w.t.deliver(poller::Data{"MSFT", quote(302, 290)});
-  EXPECT_EQ(w.app.tickers.at("MSFT").quote.price, 302);
+  EXPECT_EQ(w.app.board.tickers.at("MSFT").quote.price, 302);
 }
 
 TEST(WatchlistEditing, ThePromptTakesPastedTextWithoutControls) {
@@ -266,7 +266,7 @@ TEST(WatchlistEditing, ThePromptTakesPastedTextWithoutControls) {
   press(w.t, {"a"});
   EXPECT_TRUE(w.app.paste_into_prompt("amd,\r\nibm\x1b[31m"));
   press(w.t, {named_key(Kind::Enter)});
-  EXPECT_EQ(w.app.symbols, (Strings{"AAPL", "MSFT", "NVDA", "AMD", "IBM[31M"}));
+  EXPECT_EQ(w.app.watchlist.symbols, (Strings{"AAPL", "MSFT", "NVDA", "AMD", "IBM[31M"}));
   EXPECT_FALSE(w.app.paste_into_prompt("x"));
 }
 
@@ -297,24 +297,24 @@ TEST(WatchlistSorting, SSteppsThroughTheOrdersAndTheSelectionFollowsItsSymbol) {
   SortedApp s;
   for (const Step& step : steps) {
     press(s.t, {"S"});
-    EXPECT_EQ(s.app.sort, step.sort);
-    EXPECT_EQ(s.app.rows, step.rows) << config::sort_name(step.sort);
-    EXPECT_EQ(*s.app.selected_symbol(), "MSFT");
+    EXPECT_EQ(s.app.watchlist.sort, step.sort);
+    EXPECT_EQ(s.app.watchlist.rows, step.rows) << config::sort_name(step.sort);
+    EXPECT_EQ(*s.app.watchlist.selected_symbol(), "MSFT");
     EXPECT_EQ(config::load_at(s.path).config.ui->sort, config::sort_name(step.sort));
   }
-  EXPECT_EQ(s.app.symbols, (Strings{"AAPL", "MSFT", "NVDA", "TSLA"}));
+  EXPECT_EQ(s.app.watchlist.symbols, (Strings{"AAPL", "MSFT", "NVDA", "TSLA"}));
 }
 
 TEST(WatchlistSorting, NewPricesReorderTheRowsAndTheSelectionStays) {
   SortedApp s;
   press(s.t, {"S", "S"});  // Δ% falling
   s.t.deliver(poller::Data{"AAPL", quote(200, 110)});
-  EXPECT_EQ(s.app.rows, (Strings{"AAPL", "TSLA", "MSFT", "NVDA"}));
-  EXPECT_EQ(*s.app.selected_symbol(), "MSFT");
+  EXPECT_EQ(s.app.watchlist.rows, (Strings{"AAPL", "TSLA", "MSFT", "NVDA"}));
+  EXPECT_EQ(*s.app.watchlist.selected_symbol(), "MSFT");
   // left/right in the News view step through the rows as shown.
   s.app.view = views::ViewId::News;
   press(s.t, {named_key(Kind::Left)});
-  EXPECT_EQ(*s.app.selected_symbol(), "TSLA");
+  EXPECT_EQ(*s.app.watchlist.selected_symbol(), "TSLA");
 }
 
 TEST(WatchlistSorting, TheOrderIsReadFromTheConfiguration) {
@@ -323,8 +323,8 @@ TEST(WatchlistSorting, TheOrderIsReadFromTheConfiguration) {
     file.ui.emplace().sort = "SYMBOL";
     setup.resolved = config::resolve(file);
   }}};
-  EXPECT_EQ(t.app->sort, config::SortOrder::Symbol);
-  EXPECT_EQ(t.app->rows, (Strings{"AAPL", "MSFT", "NVDA"}));
+  EXPECT_EQ(t.app->watchlist.sort, config::SortOrder::Symbol);
+  EXPECT_EQ(t.app->watchlist.rows, (Strings{"AAPL", "MSFT", "NVDA"}));
 }
 
 struct FilterCase {
@@ -360,12 +360,12 @@ TEST_P(Filtering, NarrowsTheRows) {
   const FilterCase& c = GetParam();
   WatchlistApp w;
   press(w.t, c.presses);
-  EXPECT_EQ(w.app.rows, c.rows);
-  EXPECT_EQ(w.app.filter, c.filter);
-  EXPECT_EQ(w.app.prompt.open(), c.prompt_open);
-  EXPECT_EQ(w.app.symbols, (Strings{"AAPL", "MSFT", "NVDA"}));
+  EXPECT_EQ(w.app.watchlist.rows, c.rows);
+  EXPECT_EQ(w.app.watchlist.filter, c.filter);
+  EXPECT_EQ((w.app.overlay.get<app::Prompt>() != nullptr), c.prompt_open);
+  EXPECT_EQ(w.app.watchlist.symbols, (Strings{"AAPL", "MSFT", "NVDA"}));
   if (c.rows.empty()) {
-    EXPECT_EQ(w.app.selected_symbol(), nullptr);
+    EXPECT_EQ(w.app.watchlist.selected_symbol(), nullptr);
   }
 }
 
@@ -379,14 +379,14 @@ TEST(WatchlistFiltering, AnEmptyResultSendsNoFeedRequestAndKeysStaySafe) {
   EXPECT_TRUE(w.t.sent().empty());
   // Nothing to act on: these must neither crash nor change the list.
   press(w.t, {"j", "k", "K", "J", "g", "G", named_key(Kind::PageDown), "d", "y"});
-  EXPECT_EQ(w.app.symbols, (Strings{"AAPL", "MSFT", "NVDA"}));
+  EXPECT_EQ(w.app.watchlist.symbols, (Strings{"AAPL", "MSFT", "NVDA"}));
 }
 
 TEST(WatchlistFiltering, AddingAHiddenSymbolClearsTheFilterToSelectIt) {
   WatchlistApp w;
   press(w.t, {"/", "a", named_key(Kind::Enter), "a", "msft", named_key(Kind::Enter)});
-  EXPECT_EQ(w.app.filter, "");
-  EXPECT_EQ(*w.app.selected_symbol(), "MSFT");
+  EXPECT_EQ(w.app.watchlist.filter, "");
+  EXPECT_EQ(*w.app.watchlist.selected_symbol(), "MSFT");
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST(CandleChart, ColoursFollowTheMoveOrThePreviousClose) {
 
 TEST(CandleChart, PreviousCloseDashesRunUnderTheCandlesAndAcrossTheMargin) {
   Scene s;
-  s.app().chart.right_margin_pct = 20;  // 12 of the 60 plot columns
+  s.chart_settings(
+      [](config::ChartSettings& c) { c.right_margin_pct = 20; });  // 12 of the 60 plot columns
   auto candles = series(6, 1'700'000'000, 60,
                         [](std::size_t, std::int64_t t) { return candle(t, 151, 160, 150, 159); });
   s.set_data(candles, 159, 155.0);
@@ -148,7 +149,7 @@ TEST(CandleChart, PreviousCloseDashesRunUnderTheCandlesAndAcrossTheMargin) {
 
 TEST(CandleChart, MarginCarriesTheLastPriceLineAndPrice) {
   Scene s;
-  s.app().chart.right_margin_pct = 20;
+  s.chart_settings([](config::ChartSettings& c) { c.right_margin_pct = 20; });
   auto candles = series(6, 1'700'000'000, 60, [](std::size_t, std::int64_t t) {
     return candle(t, 151, 160, 150, 158.5);
   });
@@ -197,9 +198,9 @@ TEST(CandleChart, NoMarginMeansNoPriceLineAndTheLastSlotTimeOnTheRight) {
 
 TEST(CandleChart, AveragesStayBehindTheBodies) {
   Scene s;
-  s.app().show_sma = true;
-  s.app().chart.sma_fast = 2;
-  s.app().chart.sma_slow = 3;
+  s.app().chart.show_sma = true;
+  s.chart_settings([](config::ChartSettings& c) { c.sma_fast = 2; });
+  s.chart_settings([](config::ChartSettings& c) { c.sma_slow = 3; });
   // Every close is 160, so both averages run through the top row of the bodies (half row 1).
   auto candles = series(10, 1'700'000'000, 60,
                         [](std::size_t, std::int64_t t) { return candle(t, 150, 160, 150, 160); });

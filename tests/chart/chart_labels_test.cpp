@@ -74,8 +74,8 @@ TEST(TimeLabels, NoTwoTouchOnNarrowPlots) {
     for (bool line : {true, false}) {
       for (int width = 18; width <= 80; ++width) {
         Scene s;
-        s.app().line_chart = line;
-        s.app().range = market::Range::Y2;
+        s.app().chart.line_chart = line;
+        s.app().chart.range = market::Range::Y2;
         s.set_data(chart_test::series(60, 1'699'228'800, c.step,
                                       [](std::size_t i, std::int64_t t) {
                                         const double p = 100.0 + static_cast<double>(i % 7);

@@ -38,11 +38,11 @@ ColouredCells braille_in(const tui::Buffer& buf, tui::Color color,
 
 // 30 closes rising from 100 to 129, a previous close of 110 and a margin of a fifth.
 void rising_line(Scene& s) {
-  s.app().line_chart = true;
-  s.app().show_sma = true;
-  s.app().chart.sma_fast = 5;
-  s.app().chart.sma_slow = 10;
-  s.app().chart.right_margin_pct = 20;
+  s.app().chart.line_chart = true;
+  s.app().chart.show_sma = true;
+  s.chart_settings([](config::ChartSettings& c) { c.sma_fast = 5; });
+  s.chart_settings([](config::ChartSettings& c) { c.sma_slow = 10; });
+  s.chart_settings([](config::ChartSettings& c) { c.right_margin_pct = 20; });
   s.set_data(series(30, 1'700'000'000, 60,
                     [](std::size_t i, std::int64_t t) {
                       const double close = 100 + static_cast<double>(i);
@@ -95,7 +95,7 @@ TEST(LineChart, AFlashingPriceShowsItsMarginLineReversed) {
 TEST(LineChart, WithoutAMarginTheClosesEndAtTheRightEdge) {
   Scene s;
   rising_line(s);
-  s.app().chart.right_margin_pct = 0;
+  s.chart_settings([](config::ChartSettings& c) { c.right_margin_pct = 0; });
   const auto buf = s.draw(80, 20);
   EXPECT_EQ(braille_in(buf, s.theme().up).max_x, 78);
   // 30 minutes from 22:13:20: the right label is the last candle's time.
@@ -118,7 +118,7 @@ TEST(TimeLabels, TwoDaysExactlyStillShowClockTimes) {
   };
   for (const auto& c : cases) {
     Scene s;
-    s.app().line_chart = c.line;
+    s.app().chart.line_chart = c.line;
     s.set_data(
         {candle(1'700'000'000, 10, 11, 9, 10), candle(1'700'000'000 + c.span, 10, 11, 9, 10)}, 10);
     const auto buf = s.draw(60, 12);

@@ -69,7 +69,7 @@ TEST(ChartPanel, PlaceholdersWhileThereIsNothingToChart) {
   EXPECT_EQ(chart_test::cells(buf, 1, 1, 15), "AAPL: loading…");
   EXPECT_TRUE(tui::contains(buf.at(1, 1).modifier, Modifier::Dim));
 
-  s.app().symbol_errors["AAPL"] = "HTTP 404\x1b[2J gone";
+  s.app().board.symbol_errors["AAPL"] = "HTTP 404\x1b[2J gone";
   buf = s.draw(40, 6);
   const std::string line = buf.row_text(1);
   EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
@@ -99,7 +99,7 @@ TEST(RsiPanel, ColoursTheLastValueAtTheBoundaries) {
   const std::pair<bool, std::string_view> cases[] = {{true, "70.0 "}, {false, "30.0 "}};
   for (const auto& [rising, value] : cases) {
     Scene s;
-    s.app().show_rsi = true;
+    s.app().chart.show_rsi = true;
     const auto candles = rsi_history(rising);
     s.set_data(candles, candles.back().close);
     const auto buf = s.draw(60, 20);
@@ -119,15 +119,15 @@ TEST(RsiPanel, ColoursTheLastValueAtTheBoundaries) {
 
 TEST(RsiPanel, NeedsTwentyLinesAndEnoughHistory) {
   Scene s;
-  s.app().show_rsi = true;
+  s.app().chart.show_rsi = true;
   s.set_data(rsi_history(true), 104);
   for (int y = 0; y < 19; ++y) {
     EXPECT_EQ(s.draw(60, 19).row_text(y).find("RSI("), std::string::npos) << y;
   }
-  s.app().show_rsi = false;
+  s.app().chart.show_rsi = false;
   EXPECT_EQ(s.draw(60, 20).row_text(12).find("RSI("), std::string::npos);
 
-  s.app().show_rsi = true;
+  s.app().chart.show_rsi = true;
   auto short_history = rsi_history(true);
   short_history.pop_back();
   s.set_data(short_history, 104);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,20 +37,32 @@ inline std::vector<market::Candle> series(
 
 class Scene {
  public:
-  Scene() {
+  Scene() : t_(make_app([](config::ChartSettings&) {})) {
     // Time labels are read in UTC whatever the machine's zone.
     tz_.set("TZ", "UTC");
     tzset();
     app().theme = distinct_theme(theme::Borders::Rounded);
-    app().range = market::Range::D1;
-    app().chart.right_margin_pct = 0;
-    app().show_sma = false;
-    app().show_rsi = false;
-    app().line_chart = false;
+    app().chart.range = market::Range::D1;
+    app().chart.show_sma = false;
+    app().chart.show_rsi = false;
+    app().chart.line_chart = false;
   }
 
-  app::App& app() { return *t_.app; }
+  app::App& app() { return *t_->app; }
   const theme::Theme& theme() { return app().theme; }
+
+  // The chart settings are fixed when an App starts: a new one with the changed settings takes
+  // over what this one shows.
+  void chart_settings(const std::function<void(config::ChartSettings&)>& change) {
+    config::ChartSettings settings = app().resolved.chart;
+    change(settings);
+    auto next = make_app([&](config::ChartSettings& c) { c = settings; });
+    next->clock = t_->clock;
+    next->app->theme = app().theme;
+    next->app->chart = app().chart;
+    next->app->board = app().board;
+    t_ = std::move(next);
+  }
 
   // Stores the selected symbol's data: the quote's price and previous close, the candles.
   void set_data(std::vector<market::Candle> candles, double price,
@@ -58,9 +71,9 @@ class Scene {
     market::TickerData data;
     data.quote = market::Quote{"AAPL", price, prev_close, std::move(currency)};
     data.candles = std::move(candles);
-    app().tickers["AAPL"] = std::move(data);
+    app().board.tickers["AAPL"] = std::move(data);
   }
-  void flash(bool up) { app().flashes["AAPL"] = {t_.clock, up}; }
+  void flash(bool up) { app().board.flashes["AAPL"] = {t_->clock, up}; }
 
   // Draws into the whole buffer, or into `area` of it.
   tui::Buffer draw(int width, int height, std::optional<tui::Rect> area = std::nullopt) {
@@ -71,8 +84,18 @@ class Scene {
   }
 
  private:
+  // Without a right margin unless a test asks for one.
+  static std::unique_ptr<testing_support::TestApp> make_app(
+      const std::function<void(config::ChartSettings&)>& chart) {
+    return std::make_unique<testing_support::TestApp>(
+        testing_support::TestAppOptions{.adjust = [&](app::AppSetup& setup) {
+          setup.resolved.chart.right_margin_pct = 0;
+          chart(setup.resolved.chart);
+        }});
+  }
+
   testing_support::ScopedEnv tz_;
-  testing_support::TestApp t_;
+  std::unique_ptr<testing_support::TestApp> t_;
 };
 
 // The cells of one row from column `from` (inclusive) to `to` (exclusive), as text.

@@ -93,7 +93,7 @@ TEST(AlertFrame, TheFiredAlertIsInTheFooterAndTheWindowOverTheScreen) {
                            .row = row};
   };
   t->app->handle_mouse(click(window.x + 2, window.y + 2));
-  EXPECT_TRUE(t->app->alert_window.open);
+  EXPECT_TRUE((t->app->overlay.get<app::AlertWindow>() != nullptr));
   t->app->handle_mouse(click(0, 0));
-  EXPECT_FALSE(t->app->alert_window.open);
+  EXPECT_FALSE((t->app->overlay.get<app::AlertWindow>() != nullptr));
 }

@@ -46,17 +46,22 @@ inline std::string trimmed_row(const tui::Buffer& buf, int y) {
   return row;
 }
 
+// One pass of the loop's screen work: settle the state, draw it, keep what the frame measured.
 inline tui::Buffer draw_screen(app::App& app, int width, int height) {
   tui::Buffer buf(tui::Rect{0, 0, width, height});
   tui::Frame frame(buf);
-  ui::draw(frame, app);
+  app.settle();
+  app.take_screen(ui::draw(frame, app));
   return buf;
 }
 
 inline tui::Buffer render_view(views::ViewId id, app::App& app, int width, int height) {
   tui::Buffer buf(tui::Rect{0, 0, width, height});
   tui::Frame frame(buf);
-  ui::view(id).render(frame, buf.area(), app);
+  app::ScreenMap screen;
+  app.settle();
+  ui::view(id).render(frame, buf.area(), app, screen);
+  app.take_screen(std::move(screen));
   return buf;
 }
 

@@ -100,15 +100,15 @@ struct HelpWindow : ::testing::Test {
 
   HelpWindow() {
     app.theme = theme;
-    app.help_open = true;
+    app.overlay.show(app::KeyHelp{});
   }
 };
 
 TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
-  app.help_scroll = 50;
+  app.overlay.get<app::KeyHelp>()->scroll = 50;
   const auto buf = draw_screen(app, 80, 20);
   // 66 x 18 window at (7, 1); 16 inner lines of 55, so the scroll stops at 39.
-  EXPECT_EQ(app.help_scroll, 39);
+  EXPECT_EQ(app.overlay.get<app::KeyHelp>()->scroll, 39);
   EXPECT_EQ(text_at(buf, 7, 1, 7), "┌ Keys ");
   EXPECT_EQ(buf.at(8, 1).fg, theme.accent);
   EXPECT_EQ(buf.at(7, 1).fg, theme.border);
@@ -126,9 +126,9 @@ TEST_F(HelpWindow, CentredAndScrollClampedInATwentyLineFrame) {
             " A          price alert for the selected row       alert" + std::string(8, ' '));
 
   // A smaller offset is left as it is.
-  app.help_scroll = 3;
+  app.overlay.get<app::KeyHelp>()->scroll = 3;
   EXPECT_EQ(text_at(draw_screen(app, 80, 20), 7, 18, 11), "└ ↑↓ more ·");
-  EXPECT_EQ(app.help_scroll, 3);
+  EXPECT_EQ(app.overlay.get<app::KeyHelp>()->scroll, 3);
 }
 
 TEST_F(HelpWindow, At80x24TheBorderSaysMoreLiesBelow) {
@@ -147,9 +147,9 @@ TEST_F(HelpWindow, At80x24TheBorderSaysMoreLiesBelow) {
 }
 
 TEST_F(HelpWindow, TallFrameShowsEverythingWithoutScroll) {
-  app.help_scroll = 7;
+  app.overlay.get<app::KeyHelp>()->scroll = 7;
   const auto buf = draw_screen(app, 100, 60);
-  EXPECT_EQ(app.help_scroll, 0);
+  EXPECT_EQ(app.overlay.get<app::KeyHelp>()->scroll, 0);
   // 66 x 58 centred in 100 x 60.
   EXPECT_EQ(text_at(buf, 17, 1, 1), "┌");
   EXPECT_EQ(text_at(buf, 18, 2, 6), "Global");
@@ -161,21 +161,24 @@ TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
   // footer's hints change).
   const auto with_help = draw_screen(app, 4, 20);
   EXPECT_EQ(ui::help::window_area(with_help.area(), 39).width, 0);
-  app.help_open = false;
+  app.overlay.close();
   const auto without = draw_screen(app, 4, 20);
   for (int y = 0; y < 19; ++y) EXPECT_EQ(with_help.row_text(y), without.row_text(y)) << y;
 
-  // Every view under both overlays, in frames too small for them: the windows shrink to
+  // Every view under each overlay, in frames too small for them: the windows shrink to
   // nothing; the header keeps its shortest form as far as it fits, the footer the way out.
-  app.help_open = true;
-  app.settings.open = true;
-  for (std::size_t v = 0; v < views::VIEW_COUNT; ++v) {
-    app.view = static_cast<views::ViewId>(v);
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {5, 3}, {20, 2}}) {
-      const auto buf = draw_screen(app, w, h);
-      if (w == 20) {
-        EXPECT_EQ(buf.row_text(0).substr(0, 9), " yahoo  1");
-        EXPECT_EQ(buf.row_text(1), " ↑↓ move · esc close");
+  for (const bool settings : {false, true}) {
+    for (std::size_t v = 0; v < views::VIEW_COUNT; ++v) {
+      app.view = static_cast<views::ViewId>(v);
+      for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {5, 3}, {20, 2}}) {
+        if (settings) {
+          app.open_settings();
+        } else {
+          app.overlay.show(app::KeyHelp{});
+        }
+        const auto buf = draw_screen(app, w, h);
+        if (w == 20) EXPECT_EQ(buf.row_text(0).substr(0, 9), " yahoo  1");
+        if (w == 20 && settings) EXPECT_EQ(buf.row_text(1), " ↑↓ move · esc close");
       }
     }
   }

@@ -89,17 +89,17 @@ TEST_F(Mouse, AClickOnATabSwitchesToItsView) {
 TEST_F(Mouse, AClickOnATableRowSelectsItInTheTableAndSplitViews) {
   for (auto id : {views::ViewId::Table, views::ViewId::Split}) {
     app.view = id;
-    app.selected = 0;
+    app.watchlist.selected = 0;
     const auto buf = draw();
     const int y = line_of(buf, "NVDA");
     ASSERT_GT(y, 0);
     send(press_at(column_of(buf, y, "NVDA"), y));
-    ASSERT_NE(app.selected_symbol(), nullptr);
-    EXPECT_EQ(*app.selected_symbol(), "NVDA");
+    ASSERT_NE(app.watchlist.selected_symbol(), nullptr);
+    EXPECT_EQ(*app.watchlist.selected_symbol(), "NVDA");
     // The header row and the border select nothing.
     send(press_at(column_of(buf, y, "NVDA"), line_of(buf, "Symbol")));
     send(press_at(column_of(buf, y, "NVDA"), line_of(buf, "Symbol") - 1));
-    EXPECT_EQ(*app.selected_symbol(), "NVDA");
+    EXPECT_EQ(*app.watchlist.selected_symbol(), "NVDA");
   }
 }
 
@@ -108,35 +108,34 @@ TEST_F(Mouse, TheWheelMovesTheSelection) {
   draw();
   send(wheel(true));
   send(wheel(true));
-  EXPECT_EQ(*app.selected_symbol(), "NVDA");
+  EXPECT_EQ(*app.watchlist.selected_symbol(), "NVDA");
   send(wheel(false));
-  EXPECT_EQ(*app.selected_symbol(), "MSFT");
+  EXPECT_EQ(*app.watchlist.selected_symbol(), "MSFT");
 }
 
 TEST_F(Mouse, AClickOnAnArticleRowSelectsIt) {
   app.view = views::ViewId::News;
   t.deliver(testing_support::feed_page("AAPL", {"u0", "u1", "u2"}, std::nullopt, 7));
-  app.feeds.at("AAPL").articles[2].original.title = "Third headline";
+  app.news.feeds.at("AAPL").articles[2].original.title = "Third headline";
   const auto buf = draw();
   const int y = line_of(buf, "Third headline");
   ASSERT_GT(y, 0);
   send(press_at(column_of(buf, y, "Third headline"), y));
-  EXPECT_EQ(app.article, 2u);
+  EXPECT_EQ(app.news.article, 2u);
 }
 
 TEST_F(Mouse, OverlaysScrollWithTheWheelAndCloseOnAClickOutside) {
-  app.help_open = true;
+  app.overlay.show(app::KeyHelp{});
   draw();
   ASSERT_TRUE(app.screen.overlay.has_value());
   send(wheel(true));
-  EXPECT_EQ(app.help_scroll, 3);
-  EXPECT_EQ(app.selected, 0u);  // the list behind does not move
+  EXPECT_EQ(app.overlay.get<app::KeyHelp>()->scroll, 3);
+  EXPECT_EQ(app.watchlist.selected, 0u);  // the list behind does not move
   // Inside the window a click changes nothing.
   send(press_at(app.screen.overlay->x + 2, app.screen.overlay->y + 2));
-  EXPECT_TRUE(app.help_open);
+  EXPECT_TRUE((app.overlay.get<app::KeyHelp>() != nullptr));
   send(press_at(0, kHeight - 1));
-  EXPECT_FALSE(app.help_open);
-  EXPECT_EQ(app.help_scroll, 0);
+  EXPECT_FALSE((app.overlay.get<app::KeyHelp>() != nullptr));
 }
 
 TEST_F(Mouse, AnOpenPromptIgnoresTheMouse) {
@@ -146,8 +145,8 @@ TEST_F(Mouse, AnOpenPromptIgnoresTheMouse) {
   send(wheel(true));
   send(press_at(column_of(buf, 0, "1:Split"), 0));
   EXPECT_EQ(app.view, views::ViewId::Table);
-  EXPECT_EQ(app.selected, 0u);
-  EXPECT_EQ(app.prompt.kind, app::PromptKind::Add);
+  EXPECT_EQ(app.watchlist.selected, 0u);
+  EXPECT_EQ(testing_support::open_overlay<app::Prompt>(app).kind, app::PromptKind::Add);
 }
 
 }  // namespace

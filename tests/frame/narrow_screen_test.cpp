@@ -81,7 +81,8 @@ struct Narrow : ::testing::Test {
     env.set("TZ", "UTC");
     tzset();
     app.theme = theme;
-    app.last_update = std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
+    app.board.last_update =
+        std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
   }
   ~Narrow() override { tzset(); }
 };
@@ -118,19 +119,19 @@ TEST_F(Narrow, EveryViewAt80x24KeepsTheStateTheHelpAndTheError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(views::view_title(c.view));
     app.view = c.view;
-    app.symbol_errors.clear();
+    app.board.symbol_errors.clear();
     auto buf = draw_screen(app, 80, 24);
     EXPECT_EQ(trimmed_row(buf, 0), c.header);
     EXPECT_EQ(trimmed_row(buf, 23), c.footer);
 
-    app.symbol_errors["MSFT"] = "HTTP 503";
+    app.board.symbol_errors["MSFT"] = "HTTP 503";
     buf = draw_screen(app, 80, 24);
     EXPECT_EQ(trimmed_row(buf, 0), c.header);
     EXPECT_EQ(trimmed_row(buf, 23), c.footer_with_error);
     EXPECT_EQ(buf.at(column_of(buf, 23, "MSFT"), 23).fg, theme.error);
 
     // A long reason takes the whole line after the help hint and is cut at the screen's edge.
-    app.symbol_errors["MSFT"] = "HTTP 503 Service Unavailable: " + std::string(200, 'x');
+    app.board.symbol_errors["MSFT"] = "HTTP 503 Service Unavailable: " + std::string(200, 'x');
     buf = draw_screen(app, 80, 24);
     const std::string footer = trimmed_row(buf, 23);
     EXPECT_TRUE(footer.starts_with(" ? help  MSFT: HTTP 503 Service Unavailable: xx")) << footer;
@@ -161,14 +162,14 @@ TEST_F(Narrow, HeaderGivesUpTabTitlesThenTheProgramName) {
       {40, false, " yahoo  1:Split  2  3  4  5  · ostrel: n"},
   };
   for (const Case& c : cases) {
-    app.news_enabled = c.key;
+    app.news.enabled = c.key;
     EXPECT_EQ(trimmed_row(draw_screen(app, c.width, 24), 0), c.header) << c.width;
   }
 }
 
 TEST_F(Narrow, HeaderMarksAStaleTimeAndARejectedKey) {
-  app.symbol_errors = {{"AAPL", "x"}, {"MSFT", "x"}, {"NVDA", "x"}};
-  app.news_key_rejected = true;
+  app.board.symbol_errors = {{"AAPL", "x"}, {"MSFT", "x"}, {"NVDA", "x"}};
+  app.news.key_rejected = true;
   auto buf = draw_screen(app, 80, 24);
   EXPECT_EQ(trimmed_row(buf, 0),
             " ostrel-tui · yahoo  1:Split  2  3  4  5  · ostrel ✗ · upd 20:00:07 ✗ · 5m");
@@ -177,22 +178,23 @@ TEST_F(Narrow, HeaderMarksAStaleTimeAndARejectedKey) {
   EXPECT_EQ(buf.at(column_of(buf, 0, "5m"), 0).fg, tui::Color::reset());
 
   // Before any data the header still says it is loading, and that nothing has come.
-  app.last_update.reset();
+  app.board.last_update.reset();
   buf = draw_screen(app, 80, 24);
   EXPECT_TRUE(trimmed_row(buf, 0).ends_with(" · ostrel ✗ · loading… ✗ · 5m"));
   EXPECT_EQ(buf.at(column_of(buf, 0, "loading"), 0).fg, theme.warn);
 
   // One symbol delivered by the newest cycle: the time is current again.
-  app.symbol_errors.erase("MSFT");
-  app.news_key_rejected = false;
-  app.last_update = std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
+  app.board.symbol_errors.erase("MSFT");
+  app.news.key_rejected = false;
+  app.board.last_update =
+      std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
   buf = draw_screen(app, 80, 24);
   EXPECT_TRUE(trimmed_row(buf, 0).ends_with(" · ostrel ✓ · upd 20:00:07 · 5m"));
   EXPECT_NE(buf.at(column_of(buf, 0, "upd"), 0).fg, theme.warn);
 }
 
 TEST_F(Narrow, SplitTableShowsTheDailyChangeAt80Columns) {
-  app.tickers["AAPL"] = frame_test::ticker("AAPL", 190.5, 188.0, {180, 185, 190});
+  app.board.tickers["AAPL"] = frame_test::ticker("AAPL", 190.5, 188.0, {180, 185, 190});
   struct Case {
     int width;
     std::string header;

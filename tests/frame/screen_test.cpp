@@ -39,7 +39,7 @@ int column_of(const tui::Buffer& buf, int y, std::string_view needle) {
 }
 
 TEST_F(ScreenFixture, HeaderBeforeTheFirstUpdate) {
-  app.news_enabled = false;
+  app.news.enabled = false;
   const auto buf = draw_screen(app, 160, 10);
   EXPECT_EQ(trimmed_row(buf, 0),
             " ostrel-tui · yahoo  1:Split  2:News  3:Table  4:Chart  5:Insider "
@@ -61,10 +61,11 @@ TEST_F(ScreenFixture, HeaderAfterAnUpdateWithAKey) {
   testing_support::ScopedEnv env;
   env.set("TZ", "UTC");
   tzset();
-  app.news_enabled = true;
+  app.news.enabled = true;
   app.view = views::ViewId::Chart;
-  app.interval = market::Interval::D1;
-  app.last_update = std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
+  app.chart.interval = market::Interval::D1;
+  app.board.last_update =
+      std::chrono::system_clock::time_point(std::chrono::seconds(1'722'456'007));
   const auto buf = draw_screen(app, 160, 10);
   const std::string header = trimmed_row(buf, 0);
   EXPECT_TRUE(header.ends_with(" · ostrel ✓ · upd 20:00:07 · 1d")) << header;
@@ -101,29 +102,33 @@ TEST_F(ScreenFixture, FooterShowsEachViewsHintsWithTheLiveKeyMap) {
     EXPECT_TRUE(has_modifier(buf.at(1, 9), Modifier::Dim));
   }
 
-  app.keymap.set_keys(keymap::Action::Quit, {keymap::KeyCombo::character('x')});
-  app.keymap.set_keys(keymap::Action::Up, {keymap::KeyCombo::character('w')});
-  app.keymap.set_keys(keymap::Action::Down, {keymap::KeyCombo::character('z')});
-  app.keymap.set_keys(keymap::Action::ToggleRsi, {keymap::KeyCombo::function(4)});
-  app.view = views::ViewId::Split;
-  EXPECT_EQ(trimmed_row(draw_screen(app, 160, 10), 9),
+  TestApp remapped({.adjust = [](app::AppSetup& setup) {
+    auto& keys = setup.resolved.keymap;
+    keys.set_keys(keymap::Action::Quit, {keymap::KeyCombo::character('x')});
+    keys.set_keys(keymap::Action::Up, {keymap::KeyCombo::character('w')});
+    keys.set_keys(keymap::Action::Down, {keymap::KeyCombo::character('z')});
+    keys.set_keys(keymap::Action::ToggleRsi, {keymap::KeyCombo::function(4)});
+  }});
+  remapped.app->view = views::ViewId::Split;
+  EXPECT_EQ(trimmed_row(draw_screen(*remapped.app, 160, 10), 9),
             " x quit · tab/1-9 view · w/z select · f scope · c/m/f4 chart · t interval"
             " · r refresh · s settings · ? help");
 }
 
 TEST_F(ScreenFixture, OverlaysTakeTheFooter) {
-  app.help_open = true;
+  app.overlay.show(app::KeyHelp{});
   EXPECT_EQ(trimmed_row(draw_screen(app, 120, 30), 29),
             " ↑↓/jk scroll · pgup/pgdn page · esc/? close");
-  app.settings.open = true;  // above the help
+  app.open_settings();  // in place of the help
   EXPECT_EQ(trimmed_row(draw_screen(app, 120, 30), 29),
             " ↑↓ move · ←→ change · enter edit/save · esc close");
 }
 
 TEST_F(ScreenFixture, FooterAppendsOneErrorCutTo120Characters) {
   app.view = views::ViewId::Table;
-  const std::string hints = footer_line(ui::view(views::ViewId::Table).hints(), app.keymap);
-  app.symbol_errors["MSFT"] = "HTTP 500: " + std::string(300, 'x');
+  const std::string hints =
+      footer_line(ui::view(views::ViewId::Table).hints(), app.resolved.keymap);
+  app.board.symbol_errors["MSFT"] = "HTTP 500: " + std::string(300, 'x');
   auto buf = draw_screen(app, 300, 10);
   const int at = column_of(buf, 9, "  MSFT: HTTP 500: xxx");
   ASSERT_GT(at, 0);
@@ -134,7 +139,7 @@ TEST_F(ScreenFixture, FooterAppendsOneErrorCutTo120Characters) {
   EXPECT_TRUE(has_modifier(buf.at(at + 2, 9), Modifier::Bold));
 
   // Whatever the service sent, no control character reaches a cell.
-  app.symbol_errors["MSFT"] = "bad\x1b[2Jreply\x07";
+  app.board.symbol_errors["MSFT"] = "bad\x1b[2Jreply\x07";
   buf = draw_screen(app, 300, 10);
   for (int x = 0; x < 300; ++x) {
     for (char c : buf.at(x, 9).symbol()) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
@@ -143,7 +148,7 @@ TEST_F(ScreenFixture, FooterAppendsOneErrorCutTo120Characters) {
 }
 
 TEST_F(ScreenFixture, SplitDropsTheNewsPanelBelowSixteenLines) {
-  app.news_enabled = false;  // the panel shows its key text
+  app.news.enabled = false;  // the panel shows its key text
   auto buf = frame_test::render_view(views::ViewId::Split, app, 100, 12);
   EXPECT_EQ(text_at(buf, 0, 11, 1), "└");  // the watchlist takes the whole height
   EXPECT_EQ(text_at(buf, 45, 0, 1), "┌");  // the chart the right 55 %

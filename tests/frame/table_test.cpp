@@ -67,7 +67,7 @@ struct TableFixture : ::testing::Test {
   TableFixture() {
     app.theme = theme;
     // The fixtures' candles are a day apart: over two years every one of them is in view.
-    app.range = market::Range::Y2;
+    app.chart.range = market::Range::Y2;
   }
   tui::Buffer render(int width, int height = 8) {
     return frame_test::render_view(views::ViewId::Table, app, width, height);
@@ -75,7 +75,7 @@ struct TableFixture : ::testing::Test {
 };
 
 TEST_F(TableFixture, ColumnsFollowTheInnerWidth) {
-  app.tickers["AAPL"] = ticker("AAPL", 150.0, 149.0, rising(100));
+  app.board.tickers["AAPL"] = ticker("AAPL", 150.0, 149.0, rising(100));
   struct Case {
     int width;
     std::vector<std::string> headers;
@@ -107,7 +107,7 @@ TEST_F(TableFixture, ColumnsFollowTheInnerWidth) {
 }
 
 TEST_F(TableFixture, HundredColumnsPlaceEveryCell) {
-  app.tickers["AAPL"] = ticker("AAPL", 123.456, 120.0, {3.0, kNaN, 1.0, 2.0});
+  app.board.tickers["AAPL"] = ticker("AAPL", 123.456, 120.0, {3.0, kNaN, 1.0, 2.0});
   const auto buf = render(100);
   EXPECT_EQ(text_at(buf, kSymbolX, 1, 10), "Symbol    ");
   EXPECT_EQ(text_at(buf, kPriceX, 1, 12), "       Price");
@@ -160,7 +160,7 @@ TEST_F(TableFixture, PricesChangesAndTheirColours) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price_text);
-    app.tickers["AAPL"] = ticker("AAPL", c.price, c.prev, {1.0, 2.0});
+    app.board.tickers["AAPL"] = ticker("AAPL", c.price, c.prev, {1.0, 2.0});
     const auto buf = render(100);
     EXPECT_EQ(trimmed(text_at(buf, kPriceX, 2, 12)), c.price_text);
     EXPECT_EQ(trimmed(text_at(buf, kChangeX, 2, 10)), c.change);
@@ -186,13 +186,13 @@ TEST_F(TableFixture, PricesChangesAndTheirColours) {
 }
 
 TEST_F(TableFixture, PriceFlashColoursThePriceForOneAndAHalfSeconds) {
-  app.tickers["AAPL"] = ticker("AAPL", 10.0, 11.0);
-  app.flashes["AAPL"] = {t.clock, true};
+  app.board.tickers["AAPL"] = ticker("AAPL", 10.0, 11.0);
+  app.board.flashes["AAPL"] = {t.clock, true};
   auto buf = render(100);
   EXPECT_EQ(buf.at(kPriceX + 11, 2).fg, theme.up);
   EXPECT_TRUE(has_modifier(buf.at(kPriceX + 11, 2), Modifier::Bold));
 
-  app.flashes["AAPL"] = {t.clock, false};
+  app.board.flashes["AAPL"] = {t.clock, false};
   buf = render(100);
   EXPECT_EQ(buf.at(kPriceX + 11, 2).fg, theme.down);
 
@@ -203,9 +203,9 @@ TEST_F(TableFixture, PriceFlashColoursThePriceForOneAndAHalfSeconds) {
 }
 
 TEST_F(TableFixture, SymbolsWithoutDataShowLoadingOrError) {
-  app.tickers["AAPL"] = ticker("AAPL", 10.0, 9.0);
-  app.symbol_errors["AAPL"] = "timeout";  // older data wins over a later failure
-  app.symbol_errors["MSFT"] = "HTTP 404";
+  app.board.tickers["AAPL"] = ticker("AAPL", 10.0, 9.0);
+  app.board.symbol_errors["AAPL"] = "timeout";  // older data wins over a later failure
+  app.board.symbol_errors["MSFT"] = "HTTP 404";
   const auto buf = render(100);
   EXPECT_EQ(text_at(buf, kPriceX, 2, 12), "       10.00");
   EXPECT_EQ(text_at(buf, kSymbolX, 3, 10 + 1 + 5), "MSFT       error");
@@ -216,8 +216,8 @@ TEST_F(TableFixture, SymbolsWithoutDataShowLoadingOrError) {
 }
 
 TEST_F(TableFixture, RangeNeedsOneUsableClose) {
-  app.tickers["AAPL"] = ticker("AAPL", 10.0, 9.0, {kNaN, kNaN});
-  app.tickers["MSFT"] = ticker("MSFT", 10.0, 9.0);
+  app.board.tickers["AAPL"] = ticker("AAPL", 10.0, 9.0, {kNaN, kNaN});
+  app.board.tickers["MSFT"] = ticker("MSFT", 10.0, 9.0);
   const auto buf = render(100);
   EXPECT_EQ(text_at(buf, kRangeX + 18, 2, 1), "—");
   EXPECT_EQ(text_at(buf, kRangeX + 18, 3, 1), "—");
@@ -233,15 +233,15 @@ TEST_F(TableFixture, RangeAndSparklineCoverTheChartsWindow) {
     const double close = i < 96 ? 500.0 + i : 100.0 + (i - 96);
     data.candles.push_back({1'700'000'000 + i * 3600, close, close, close, close, std::nullopt});
   }
-  app.tickers["AAPL"] = data;
+  app.board.tickers["AAPL"] = data;
 
-  app.range = market::Range::D1;
+  app.chart.range = market::Range::D1;
   auto buf = render(100);
   EXPECT_EQ(text_at(buf, kRangeX, 2, 19), "      100.00–123.00");
   EXPECT_EQ(text_at(buf, kSparkX, 2, 1), "▁");
   EXPECT_EQ(text_at(buf, kSparkX + 23, 2, 1), "█");
 
-  app.range = market::Range::D5;
+  app.chart.range = market::Range::D5;
   buf = render(100);
   EXPECT_EQ(text_at(buf, kRangeX, 2, 19), "      100.00–595.00");
   EXPECT_EQ(text_at(buf, kSparkX + 23, 2, 1), "▁") << "the last day is below the four before";
@@ -250,9 +250,9 @@ TEST_F(TableFixture, RangeAndSparklineCoverTheChartsWindow) {
 TEST_F(TableFixture, SelectionIsMarkedReversedAndKeptInView) {
   std::vector<std::string> symbols;
   for (int i = 0; i < 20; ++i) symbols.push_back("S" + std::to_string(i));
-  app.symbols = symbols;
-  app.refresh_rows();
-  app.selected = 1;
+  app.watchlist.symbols = symbols;
+  app.watchlist.refresh_rows(app.board.tickers);
+  app.watchlist.selected = 1;
   auto buf = render(60);
   EXPECT_EQ(text_at(buf, 1, 3, 5), "▶ S1 ");
   EXPECT_TRUE(has_modifier(buf.at(30, 3), Modifier::Reversed));
@@ -260,13 +260,13 @@ TEST_F(TableFixture, SelectionIsMarkedReversedAndKeptInView) {
   EXPECT_EQ(text_at(buf, 1, 2, 5), "  S0 ");
 
   // Header and three rows fit in six lines: row 10 is shown last, and the offset is kept.
-  app.selected = 10;
+  app.watchlist.selected = 10;
   buf = render(60, 6);
-  EXPECT_EQ(app.table_state.offset, 8u);
+  EXPECT_EQ(app.watchlist.first_row, 8u);
   EXPECT_EQ(text_at(buf, 1, 4, 6), "▶ S10 ");
-  app.selected = 9;
+  app.watchlist.selected = 9;
   buf = render(60, 6);
-  EXPECT_EQ(app.table_state.offset, 8u);
+  EXPECT_EQ(app.watchlist.first_row, 8u);
   EXPECT_EQ(text_at(buf, 1, 3, 5), "▶ S9 ");
 }
 

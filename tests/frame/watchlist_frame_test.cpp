@@ -56,7 +56,8 @@ TEST(WatchlistFooter, AKeptFilterGoesBeforeTheHintsAndAFailedSaveWhereErrorsGo) 
 TEST(WatchlistFooter, LongTypedTextShowsItsEnd) {
   TestApp t;
   type(*t.app, "a");
-  t.app->prompt.text = std::string(30, 'X') + std::string(30, 'Y');
+  testing_support::open_overlay<app::Prompt>(*t.app).text =
+      std::string(30, 'X') + std::string(30, 'Y');
   const auto footer = trimmed_row(draw_screen(*t.app, 80, 24), 23);
   EXPECT_EQ(footer, " add symbol: …" + std::string(9, 'X') + std::string(30, 'Y') +
                         "▏  ⏎ add · esc cancel");
@@ -79,7 +80,7 @@ TEST(WatchlistHeader, TheSortedColumnIsMarked) {
   };
   for (const Case& c : cases) {
     TestApp t;
-    t.app->sort = c.sort;
+    t.app->watchlist.sort = c.sort;
     const auto buf = render_view(views::ViewId::Table, *t.app, c.width, 8);
     const std::string row = trimmed_row(buf, 1);
     EXPECT_NE(row.find(c.header), std::string::npos)

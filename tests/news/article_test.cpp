@@ -204,18 +204,18 @@ TEST(CardHeight, WholeLinesDividedByTheInnerWidth) {
   EXPECT_EQ(article::estimated_height({}, pane), 0);
 }
 
-TEST(CardScroll, ClampedToTheContentAndWrittenBack) {
+TEST(CardScroll, ClampedToTheContentAndTheLimitReturned) {
   const std::vector<tui::Line> ten(10, tui::Line("row"));
   tui::Buffer buf(tui::Rect{0, 0, 40, 20});
-  std::uint16_t scroll = 5;
-  article::render_card(buf, buf.area(), tui::Block().borders(tui::Borders::All), ten, scroll);
-  EXPECT_EQ(scroll, 0);  // 10 rows fit in 18
+  EXPECT_EQ(article::render_card(buf, buf.area(), tui::Block().borders(tui::Borders::All), ten, 5),
+            0);  // 10 rows fit in 18
+  EXPECT_TRUE(buf.row_text(1).starts_with("│row ")) << buf.row_text(1);
 
   std::vector<tui::Line> thirty;
   for (int i = 0; i < 30; ++i) thirty.emplace_back("row " + std::to_string(i));
-  scroll = 50;
-  article::render_card(buf, buf.area(), tui::Block().borders(tui::Borders::All), thirty, scroll);
-  EXPECT_EQ(scroll, 12);
+  EXPECT_EQ(
+      article::render_card(buf, buf.area(), tui::Block().borders(tui::Borders::All), thirty, 50),
+      12);
   EXPECT_TRUE(buf.row_text(1).starts_with("│row 12 ")) << buf.row_text(1);
   EXPECT_TRUE(buf.row_text(18).starts_with("│row 29 ")) << buf.row_text(18);
 }
@@ -233,18 +233,21 @@ class FullCardTest : public ::testing::Test {
     app().view = views::ViewId::News;
     app::feeds::FeedBundle bundle;
     bundle.articles = numbered_articles(3);
-    app().feeds["AAPL"] = std::move(bundle);
-    app().card_open = true;
+    app().news.feeds["AAPL"] = std::move(bundle);
+    app().overlay.show(app::ArticleCard{});
   }
   app::App& app() { return *t.app; }
   tui::Buffer render(int width, int height) {
-    return draw(width, height, [&](tui::Frame& f) { article::render(f, app()); });
+    return draw(width, height, [&](tui::Frame& f) {
+      app::ScreenMap screen;
+      article::render(f, app(), *app().overlay.get<app::ArticleCard>(), screen);
+    });
   }
   testing_support::TestApp t;
 };
 
 TEST_F(FullCardTest, DrawsTheSelectedArticleInAnAccentWindow) {
-  app().article = 1;
+  app().news.article = 1;
   const auto buf = render(50, 20);
   EXPECT_EQ(buf.at(2, 2).symbol(), "┌");
   EXPECT_EQ(buf.at(47, 17).symbol(), "┘");
@@ -254,37 +257,40 @@ TEST_F(FullCardTest, DrawsTheSelectedArticleInAnAccentWindow) {
   EXPECT_EQ(title->second, 2);
   EXPECT_TRUE(tui::contains(buf.at(title->first + 1, 2).modifier, Modifier::Bold));
   EXPECT_EQ(locate(buf, "story 1"), (std::optional<std::pair<int, int>>{{3, 3}}));
-  EXPECT_TRUE(app().card_open);
+  EXPECT_TRUE((app().overlay.get<app::ArticleCard>() != nullptr));
 }
 
-TEST_F(FullCardTest, ClosesItselfWhenItsArticleIsGone) {
-  app().article = 3;
-  app().card_scroll = 7;
-  const auto buf = render(50, 20);
-  EXPECT_FALSE(app().card_open);
-  EXPECT_EQ(app().card_scroll, 0);
-  EXPECT_EQ(buf, tui::Buffer(tui::Rect{0, 0, 50, 20}));
+TEST_F(FullCardTest, DrawsNothingWithoutItsArticleAndGoesWithItsFeed) {
+  app().news.article = 3;
+  app().overlay.get<app::ArticleCard>()->scroll = 7;
+  EXPECT_EQ(render(50, 20), tui::Buffer(tui::Rect{0, 0, 50, 20}));
 
-  app().card_open = true;
-  app().article = 0;
-  app().feeds.clear();
-  render(50, 20);
-  EXPECT_FALSE(app().card_open);
+  // The next pass of the loop keeps the selection on the list, so the card stays...
+  app().settle();
+  EXPECT_EQ(app().news.article, 2u);
+  ASSERT_NE(app().overlay.get<app::ArticleCard>(), nullptr);
+  // ...until the list itself is gone.
+  app().news.feeds.clear();
+  app().settle();
+  EXPECT_EQ(app().overlay.get<app::ArticleCard>(), nullptr);
 }
 
 TEST(DetailPane, EmptyBlockWithoutAnArticleAndTheCardWithOne) {
-  std::uint16_t scroll = 9;
+  std::uint16_t max_scroll = 9;
   auto buf = draw(40, 8, [&](tui::Frame& f) {
-    article::render_pane(f, f.area(), nullptr, "AAPL", scroll, kTheme);
+    max_scroll = article::render_pane(f, f.area(), nullptr, "AAPL", 9, kTheme);
   });
   EXPECT_TRUE(contains(buf, " card · pgup/pgdn scroll · v full ")) << dump(buf);
   EXPECT_EQ(buf.at(0, 0).fg, kTheme.border);
-  EXPECT_EQ(scroll, 9);  // nothing to clamp against
+  EXPECT_EQ(max_scroll, 0);  // nothing to scroll
 
+  // Asked to scroll by 9, a card that fits is drawn from its top.
   const auto a = titled("Pane title");
-  buf = draw(40, 8,
-             [&](tui::Frame& f) { article::render_pane(f, f.area(), &a, "AAPL", scroll, kTheme); });
-  EXPECT_EQ(scroll, 0);
+  max_scroll = 9;
+  buf = draw(40, 8, [&](tui::Frame& f) {
+    max_scroll = article::render_pane(f, f.area(), &a, "AAPL", 9, kTheme);
+  });
+  EXPECT_EQ(max_scroll, 0);
   EXPECT_EQ(locate(buf, "Pane title"), (std::optional<std::pair<int, int>>{{1, 1}}));
   EXPECT_EQ(locate(buf, "score 0"), (std::optional<std::pair<int, int>>{{1, 2}}));
 }

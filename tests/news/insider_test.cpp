@@ -153,12 +153,14 @@ class InsiderViewTest : public ::testing::Test {
   app::feeds::FeedBundle& store(std::vector<ostrel::Article> articles) {
     app::feeds::FeedBundle bundle;
     bundle.articles = std::move(articles);
-    bundle.min_score = app().insider_min_score;
-    return app().feeds["ins:AAPL"] = std::move(bundle);
+    bundle.min_score = app().news.insider_min_score;
+    return app().news.feeds["ins:AAPL"] = std::move(bundle);
   }
   tui::Buffer render(int width, int height) {
-    return draw(width, height,
-                [&](tui::Frame& f) { ui::InsiderView{}.render(f, f.area(), app()); });
+    return draw(width, height, [&](tui::Frame& f) {
+      app::ScreenMap screen;
+      ui::InsiderView{}.render(f, f.area(), app(), screen);
+    });
   }
   testing_support::TestApp t;
 };
@@ -166,7 +168,7 @@ class InsiderViewTest : public ::testing::Test {
 TEST_F(InsiderViewTest, SummaryAboveListAboveDetail) {
   auto& bundle = store(numbered_articles(3));
   bundle.payload = summary();
-  app().article = 1;
+  app().news.article = 1;
   const auto buf = render(80, 20);
   EXPECT_TRUE(buf.row_text(0).starts_with(" 30d  12 filings · ▲ 3 buys $1.5M")) << dump(buf);
   EXPECT_TRUE(contains(buf, " Insider · AAPL (SEC Form 4) · score 4+ "));
@@ -187,21 +189,23 @@ TEST_F(InsiderViewTest, SummaryAboveListAboveDetail) {
 
 TEST_F(InsiderViewTest, SelectionClampedToTheLastFiling) {
   store(numbered_articles(4));
-  app().article = 9;
-  render(80, 20);
-  EXPECT_EQ(app().article, 3u);
-  EXPECT_EQ(app().article_state.selected, std::optional<std::size_t>(3));
+  app().news.article = 9;
+  const auto buf = render(80, 20);
+  EXPECT_EQ(locate(buf, "▶")->second, 2 + 3) << dump(buf);
+  // The next pass of the loop moves the selection there too.
+  app().settle();
+  EXPECT_EQ(app().news.article, 3u);
 }
 
 TEST_F(InsiderViewTest, EmptyFeedMessagesAndNoDetail) {
   store({});
-  app().insider_min_score = 1;
+  app().news.insider_min_score = 1;
   auto buf = render(90, 16);
   EXPECT_TRUE(contains(buf, "no Form 4 activity for AAPL in the feed")) << dump(buf);
   EXPECT_TRUE(contains(buf, " 30d summary unavailable"));
   EXPECT_FALSE(contains(buf, " article "));
 
-  app().insider_min_score = 5;
+  app().news.insider_min_score = 5;
   buf = render(90, 16);
   EXPECT_TRUE(
       contains(buf, "no Form 4 activity for AAPL with score 5+ (press - to lower the filter)"))
@@ -209,12 +213,12 @@ TEST_F(InsiderViewTest, EmptyFeedMessagesAndNoDetail) {
 }
 
 TEST_F(InsiderViewTest, GateAndBottomHint) {
-  app().feed_errors["ins:AAPL"] = "invalid Ostrel API key, press s to update it";
+  app().news.feed_errors["ins:AAPL"] = "invalid Ostrel API key, press s to update it";
   auto buf = render(80, 16);
   EXPECT_TRUE(contains(buf, "  invalid Ostrel API key")) << dump(buf);
   EXPECT_TRUE(contains(buf, "  press r to retry"));
 
-  app().feed_errors.clear();
+  app().news.feed_errors.clear();
   auto& bundle = store(numbered_articles(2));
   bundle.more_error = "Ostrel API 500 Internal Server Error: boom";
   bundle.cursor = "next";

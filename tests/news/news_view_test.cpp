@@ -23,13 +23,16 @@ class NewsViewTest : public ::testing::Test {
   void store(const std::string& key, std::vector<ostrel::Article> articles) {
     app::feeds::FeedBundle bundle;
     bundle.articles = std::move(articles);
-    bundle.min_score = app().news_min_score;
-    app().feeds[key] = std::move(bundle);
+    bundle.min_score = app().news.news_min_score;
+    app().news.feeds[key] = std::move(bundle);
   }
-  app::feeds::FeedBundle& bundle(const std::string& key) { return app().feeds.at(key); }
+  app::feeds::FeedBundle& bundle(const std::string& key) { return app().news.feeds.at(key); }
 
   tui::Buffer render(int width, int height) {
-    return draw(width, height, [&](tui::Frame& f) { ui::NewsView{}.render(f, f.area(), app()); });
+    return draw(width, height, [&](tui::Frame& f) {
+      app::ScreenMap screen;
+      ui::NewsView{}.render(f, f.area(), app(), screen);
+    });
   }
   tui::Buffer render_panel(int width, int height) {
     return draw(width, height, [&](tui::Frame& f) { ui::news::render_panel(f, f.area(), app()); });
@@ -39,7 +42,7 @@ class NewsViewTest : public ::testing::Test {
 };
 
 TEST_F(NewsViewTest, WithoutKeyBothPlacesShowTheKeyTextEvenWithAStoredFeed) {
-  app().news_enabled = false;
+  app().news.enabled = false;
   store("AAPL", numbered_articles(3));
   const auto view = render(100, 20);
   EXPECT_TRUE(contains(view, "  This view shows AI-scored data from the Ostrel API."))
@@ -59,7 +62,8 @@ TEST_F(NewsViewTest, WithoutKeyBothPlacesShowTheKeyTextEvenWithAStoredFeed) {
 }
 
 TEST_F(NewsViewTest, GateShowsTheFeedErrorThenLoading) {
-  app().feed_errors["AAPL"] = "Ostrel rate limit hit, retry in 60s (Free tier: 20/min, 100/day)";
+  app().news.feed_errors["AAPL"] =
+      "Ostrel rate limit hit, retry in 60s (Free tier: 20/min, 100/day)";
   auto buf = render(100, 12);
   const auto error = locate(buf, "  Ostrel rate limit hit, retry in 60s");
   ASSERT_TRUE(error) << dump(buf);
@@ -70,7 +74,7 @@ TEST_F(NewsViewTest, GateShowsTheFeedErrorThenLoading) {
   EXPECT_EQ(retry->second, 4);
   EXPECT_TRUE(tui::contains(buf.at(retry->first + 2, retry->second).modifier, Modifier::Dim));
 
-  app().feed_errors.clear();
+  app().news.feed_errors.clear();
   buf = render(100, 12);
   const auto loading = locate(buf, "loading…");
   ASSERT_TRUE(loading) << dump(buf);
@@ -105,12 +109,13 @@ TEST_F(NewsViewTest, TitleTakesTheListWidthLessColumnsBordersAndMark) {
   EXPECT_EQ(buf.at(title->first + 31, 2).symbol(), "│");
 }
 
-TEST_F(NewsViewTest, SelectionBeyondTheListIsClampedAndWrittenBack) {
+TEST_F(NewsViewTest, SelectionBeyondTheListIsClamped) {
   store("AAPL", numbered_articles(10));
-  app().article = 15;
+  app().news.article = 15;
   const auto buf = render(100, 20);
-  EXPECT_EQ(app().article, 9u);
-  EXPECT_EQ(app().article_state.selected, std::optional<std::size_t>(9));
+  // The next pass of the loop moves the selection there too.
+  app().settle();
+  EXPECT_EQ(app().news.article, 9u);
   // Rows 2..11 hold the ten articles; the last is marked and reversed.
   EXPECT_TRUE(buf.row_text(11).starts_with("│▶ ")) << dump(buf);
   EXPECT_NE(buf.row_text(11).find("story 9"), std::string::npos);
@@ -134,8 +139,8 @@ TEST_F(NewsViewTest, EmptyFeedTextsFollowScopeAndMinimumScore) {
       {config::NewsScope::Trending, 5, "~trending", "no trending stories right now"},
   };
   for (const auto& c : cases) {
-    app().scope = c.scope;
-    app().news_min_score = c.min;
+    app().news.scope = c.scope;
+    app().news.news_min_score = c.min;
     store(c.key, {});
     for (const auto& buf : {render(100, 10), render_panel(100, 10)}) {
       const auto at = locate(buf, c.text);
@@ -166,14 +171,14 @@ TEST_F(NewsViewTest, HeaderLinePerScope) {
   buf = render(100, 10);
   EXPECT_EQ(buf.row_text(0), std::string(100, ' '));
 
-  app().scope = config::NewsScope::Trending;
+  app().news.scope = config::NewsScope::Trending;
   store("~trending", numbered_articles(2));
   buf = render(100, 10);
   EXPECT_TRUE(buf.row_text(0).starts_with(" trending · top 10 of the last 48h · f: back to AAPL"));
   EXPECT_TRUE(contains(buf, " News · trending ")) << dump(buf);
   EXPECT_FALSE(contains(buf, "score 7+"));
 
-  app().scope = config::NewsScope::Market;
+  app().news.scope = config::NewsScope::Market;
   store("*", numbered_articles(2));
   buf = render(100, 10);
   EXPECT_TRUE(buf.row_text(0).starts_with(
@@ -184,20 +189,20 @@ TEST_F(NewsViewTest, HeaderLinePerScope) {
 TEST_F(NewsViewTest, BottomHintTurnsAccentOnTheLastRow) {
   store("AAPL", numbered_articles(3));
   bundle("AAPL").cursor = "c2";
-  app().article = 1;
+  app().news.article = 1;
   auto buf = render(100, 12);
   auto hint = locate(buf, " ↓ load older articles ");
   ASSERT_TRUE(hint) << dump(buf);
   EXPECT_EQ(hint->second, 11);  // on the list panel's bottom border
   EXPECT_TRUE(tui::contains(buf.at(hint->first + 1, hint->second).modifier, Modifier::Dim));
 
-  app().article = 2;
+  app().news.article = 2;
   buf = render(100, 12);
   hint = locate(buf, " ↓ load older articles ");
   ASSERT_TRUE(hint);
   EXPECT_EQ(buf.at(hint->first + 1, hint->second).fg, app().theme.accent);
 
-  app().in_flight.insert("AAPL");
+  app().news.in_flight.insert("AAPL");
   buf = render(100, 12);
   EXPECT_TRUE(contains(buf, " loading… "));
   EXPECT_FALSE(contains(buf, "load older"));
@@ -205,7 +210,7 @@ TEST_F(NewsViewTest, BottomHintTurnsAccentOnTheLastRow) {
 
 TEST_F(NewsViewTest, UnseenArticlesAreMarked) {
   store("AAPL", numbered_articles(3));
-  app().seen["AAPL"] = {"u0", "u2"};
+  app().news.seen["AAPL"] = {"u0", "u2"};
   const auto buf = render(100, 12);
   const auto mark = locate(buf, "● story 1");
   ASSERT_TRUE(mark) << dump(buf);
@@ -216,7 +221,7 @@ TEST_F(NewsViewTest, UnseenArticlesAreMarked) {
 
 TEST_F(NewsViewTest, StackedLayoutAddsNoveltyAndPutsTheCardBelow) {
   store("AAPL", {make().uid("n").title("novel story").score(8).novelty(9)});
-  app().layout = config::NewsLayout::Stacked;
+  app().news.layout = config::NewsLayout::Stacked;
   const auto buf = render(80, 24);
   const auto row = locate(buf, " 8  9");
   ASSERT_TRUE(row) << dump(buf);
@@ -232,14 +237,13 @@ TEST_F(NewsViewTest, StackedLayoutAddsNoveltyAndPutsTheCardBelow) {
 
 TEST_F(NewsViewTest, SplitPanelListsFromTheFirstRowWithoutSelecting) {
   store("AAPL", numbered_articles(12));
-  app().article = 11;
-  app().article_state.select(11);
+  app().news.article = 11;
   const auto buf = render_panel(80, 6);
   EXPECT_TRUE(contains(buf, "story 0")) << dump(buf);
   EXPECT_TRUE(contains(buf, "story 3"));
   EXPECT_FALSE(contains(buf, "story 4"));
   EXPECT_FALSE(contains(buf, "▶"));
-  EXPECT_EQ(app().article, 11u);
+  EXPECT_EQ(app().news.article, 11u);
   // Title width = 80 - (16 + 5 + 1) = 58: a long title is cut there.
   store("AAPL", {make().title(std::string(70, 'y'))});
   const auto cut = render_panel(80, 6);

@@ -138,13 +138,14 @@ class NewsE2e : public ::testing::Test {
 
   app::App& app() { return *t->app; }
 
-  // One loop pass without waiting for a key: drain, automatic request, draw.
+  // One loop pass without waiting for a key: drain, settle, automatic request, draw.
   tui::Buffer pass(int width = 100, int height = 30) {
     app().drain_events();
+    app().settle();
     app().request_active_feed();
     tui::Buffer buf(tui::Rect{0, 0, width, height});
     tui::Frame frame(buf);
-    ui::draw(frame, app());
+    app().take_screen(ui::draw(frame, app()));
     return buf;
   }
 
@@ -177,8 +178,8 @@ class NewsE2e : public ::testing::Test {
   }
 
   std::size_t articles(const std::string& key) {
-    auto it = app().feeds.find(key);
-    return it == app().feeds.end() ? 0 : it->second.articles.size();
+    auto it = app().news.feeds.find(key);
+    return it == app().news.feeds.end() ? 0 : it->second.articles.size();
   }
 
   FakeNews service;

@@ -56,7 +56,7 @@ TEST_F(NewsFeedE2e, FirstPageThenOlderPagesUntilThePlanLimit) {
   // Down to the last row: the older page is asked for only by the down after it.
   down(19);
   screen = settle();
-  EXPECT_EQ(app().article, 19u);
+  EXPECT_EQ(app().news.article, 19u);
   EXPECT_EQ(service.seen("/api/news/").size(), 1u);
   EXPECT_TRUE(shows(screen, "▶ ")) << dump(screen);
   down(1);
@@ -67,11 +67,11 @@ TEST_F(NewsFeedE2e, FirstPageThenOlderPagesUntilThePlanLimit) {
   EXPECT_EQ(second[1].param("page_size"), "50");
   EXPECT_EQ(service.seen("/api/symbols/AAPL/sentiment-summary/").size(), 1u);
   // The selection stays where it was; the appended page is not new.
-  EXPECT_EQ(app().article, 19u);
+  EXPECT_EQ(app().news.article, 19u);
   EXPECT_FALSE(shows(screen, "● ")) << dump(screen);
 
   down(21);  // twenty rows to the last, then one more
-  screen = pass_until([&] { return app().feeds.at("AAPL").limit_reached; });
+  screen = pass_until([&] { return app().news.feeds.at("AAPL").limit_reached; });
   EXPECT_TRUE(shows(screen, " plan archive limit · upgrade: ostrel.io/pricing ")) << dump(screen);
   EXPECT_EQ(articles("AAPL"), 40u);
   // No cursor any more: further downs ask nothing.
@@ -97,7 +97,7 @@ TEST_F(NewsFeedE2e, FailedFeedWaitsForRefresh) {
                 });
   launch({"MSFT"}, views::ViewId::News);
 
-  auto screen = pass_until([&] { return app().feed_errors.contains("MSFT"); });
+  auto screen = pass_until([&] { return app().news.feed_errors.contains("MSFT"); });
   EXPECT_TRUE(shows(screen, "  Ostrel rate limit hit, retry in 12s (Free tier: 20/min, 100/day)"))
       << dump(screen);
   EXPECT_TRUE(shows(screen, "  press r to retry"));
@@ -120,7 +120,7 @@ TEST_F(NewsFeedE2e, InvalidKeyShowsInTheSplitPanel) {
     FakeNews::reply(res, 401, json{{"detail", "bad key"}});
   });
   launch({"AAPL"}, views::ViewId::Split);
-  const auto screen = pass_until([&] { return app().feed_errors.contains("AAPL"); });
+  const auto screen = pass_until([&] { return app().news.feed_errors.contains("AAPL"); });
   EXPECT_TRUE(
       shows(screen, "  invalid Ostrel API key, press s to update it (free keys: ostrel.io)"))
       << dump(screen);
@@ -155,7 +155,7 @@ TEST_F(NewsFeedE2e, EveryScopeLandsWhereTheNewsViewReads) {
   };
   for (const Scope& s : scopes) {
     SCOPED_TRACE(s.first_title);
-    app().scope = s.scope;
+    app().news.scope = s.scope;
     const auto screen = pass_until([&] { return articles(std::string(s.key)) == 3; });
     EXPECT_TRUE(shows(screen, s.first_title)) << dump(screen);
   }

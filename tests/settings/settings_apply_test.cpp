@@ -20,13 +20,13 @@ using std::chrono::seconds;
 class SettingsHook : public SettingsScreen {
  protected:
   SettingsHook() {
-    app().tickers["AAPL"] = market::TickerData{};
-    app().symbol_errors["MSFT"] = "boom";
-    app().feeds["news:AAPL"] = {};
-    app().feed_errors["news:MSFT"] = "down";
-    app().in_flight.insert("news:NVDA");
+    app().board.tickers["AAPL"] = market::TickerData{};
+    app().board.symbol_errors["MSFT"] = "boom";
+    app().news.feeds["news:AAPL"] = {};
+    app().news.feed_errors["news:MSFT"] = "down";
+    app().news.in_flight.insert("news:NVDA");
     app().open_settings();
-    running = app().source->read();
+    running = app().tasks.source->read();
   }
 
   // The configuration a Save of the open screen would hand over.
@@ -35,16 +35,16 @@ class SettingsHook : public SettingsScreen {
   }
   config::Config app_config_with(const std::function<void(config::Config&)>& change) const {
     config::Config config = t->app->config;
-    config.source = t->app->settings.source_name;
+    config.source = testing_support::open_overlay<app::SettingsState>(*t->app).source_name;
     config.every = 15;
     change(config);
     return config;
   }
 
   void expect_market_data_kept() {
-    EXPECT_EQ(app().source->read(), running);
-    EXPECT_EQ(app().tickers.size(), 1u);
-    EXPECT_EQ(app().symbol_errors.size(), 1u);
+    EXPECT_EQ(app().tasks.source->read(), running);
+    EXPECT_EQ(app().board.tickers.size(), 1u);
+    EXPECT_EQ(app().board.symbol_errors.size(), 1u);
   }
 
   source::SharedSource running;
@@ -63,7 +63,7 @@ TEST_F(SettingsHook, KeyedSourceWithoutItsKeyAppliesNothing) {
   EXPECT_TRUE(state().open);
   EXPECT_EQ(app().source_name, "yahoo");
   expect_market_data_kept();
-  EXPECT_EQ(app().every->read(), seconds(15));
+  EXPECT_EQ(app().tasks.every->read(), seconds(15));
   EXPECT_TRUE(t->sent().empty());
   EXPECT_EQ(app().config, config::Config{});
   EXPECT_FALSE(t->woken());
@@ -107,33 +107,33 @@ TEST_F(SettingsHook, NewSourceReplacesTheRunningOneAndClearsItsData) {
     c.keys["alpaca_key_id"] = "id-123";
     c.keys["alpaca_secret"] = "secret-456";
   });
-  app().last_update = std::chrono::system_clock::now();
+  app().board.last_update = std::chrono::system_clock::now();
   app().apply_settings(config);
 
   EXPECT_FALSE(state().open) << state().status.value_or("");
   EXPECT_EQ(app().source_name, "alpaca");
-  ASSERT_NE(app().source->read(), nullptr);
-  EXPECT_NE(app().source->read(), running);
-  EXPECT_EQ(app().source->read()->name(), "alpaca");
-  EXPECT_TRUE(app().tickers.empty());
-  EXPECT_TRUE(app().symbol_errors.empty());
-  EXPECT_FALSE(app().last_update) << "no data of the new source has arrived";
+  ASSERT_NE(app().tasks.source->read(), nullptr);
+  EXPECT_NE(app().tasks.source->read(), running);
+  EXPECT_EQ(app().tasks.source->read()->name(), "alpaca");
+  EXPECT_TRUE(app().board.tickers.empty());
+  EXPECT_TRUE(app().board.symbol_errors.empty());
+  EXPECT_FALSE(app().board.last_update) << "no data of the new source has arrived";
   EXPECT_TRUE(t->woken());
   // The news feeds have nothing to do with the price source.
-  EXPECT_EQ(app().feeds.size(), 1u);
+  EXPECT_EQ(app().news.feeds.size(), 1u);
   EXPECT_EQ(app().config, config);
 
   // A changed key of the running source builds it again.
-  running = app().source->read();
+  running = app().tasks.source->read();
   app().open_settings();
   app().apply_settings(
       app_config_with([](config::Config& c) { c.keys["alpaca_secret"] = "secret-789"; }));
-  EXPECT_NE(app().source->read(), running);
+  EXPECT_NE(app().tasks.source->read(), running);
 }
 
 TEST_F(SettingsHook, NewPollIntervalWakesThePoller) {
   app().apply_settings(app_config_with([](config::Config& c) { c.every = 20; }));
-  EXPECT_EQ(app().every->read(), milliseconds(20000));
+  EXPECT_EQ(app().tasks.every->read(), milliseconds(20000));
   EXPECT_TRUE(t->woken());
 
   app().open_settings();
@@ -143,10 +143,10 @@ TEST_F(SettingsHook, NewPollIntervalWakesThePoller) {
   // The longest interval taken; anything longer never reaches the poller.
   app().open_settings();
   app().apply_settings(app_config_with([](config::Config& c) { c.every = 604800; }));
-  EXPECT_EQ(app().every->read(), seconds(604800));
+  EXPECT_EQ(app().tasks.every->read(), seconds(604800));
   app().open_settings();
   app().apply_settings(app_config_with([](config::Config& c) { c.every = 1ull << 62; }));
-  EXPECT_EQ(app().every->read(), seconds(604800));
+  EXPECT_EQ(app().tasks.every->read(), seconds(604800));
 }
 
 TEST_F(SettingsHook, NewsKeyReachesTheWorkerAndResetsTheFeeds) {
@@ -164,8 +164,8 @@ TEST_F(SettingsHook, NewsKeyReachesTheWorkerAndResetsTheFeeds) {
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
-    app().feeds["news:AAPL"] = {};
-    app().news_key_rejected = true;
+    app().news.feeds["news:AAPL"] = {};
+    app().news.key_rejected = true;
     app().open_settings();
     app().apply_settings(app_config_with([&](config::Config& c) {
       if (steps[i].file_key) {
@@ -177,17 +177,17 @@ TEST_F(SettingsHook, NewsKeyReachesTheWorkerAndResetsTheFeeds) {
     const auto sent = t->sent();
     if (!steps[i].sends) {
       EXPECT_TRUE(sent.empty());
-      EXPECT_EQ(app().feeds.size(), 1u);
-      EXPECT_TRUE(app().news_key_rejected) << "the same key is still the rejected one";
+      EXPECT_EQ(app().news.feeds.size(), 1u);
+      EXPECT_TRUE(app().news.key_rejected) << "the same key is still the rejected one";
       continue;
     }
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], ostrel::Cmd(ostrel::cmd::SetKey{steps[i].sent_key}));
-    EXPECT_EQ(app().news_enabled, steps[i].sent_key.has_value());
-    EXPECT_FALSE(app().news_key_rejected) << "a new key has not been rejected yet";
-    EXPECT_TRUE(app().feeds.empty());
-    EXPECT_TRUE(app().feed_errors.empty());
-    EXPECT_TRUE(app().in_flight.empty());
+    EXPECT_EQ(app().news.enabled, steps[i].sent_key.has_value());
+    EXPECT_FALSE(app().news.key_rejected) << "a new key has not been rejected yet";
+    EXPECT_TRUE(app().news.feeds.empty());
+    EXPECT_TRUE(app().news.feed_errors.empty());
+    EXPECT_TRUE(app().news.in_flight.empty());
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(SettingsHook, UnwritableConfigKeepsTheNewSettingsInEffect) {
   EXPECT_TRUE(state().open);
   EXPECT_EQ(app().config, config);
   EXPECT_EQ(app().source_name, "finnhub");
-  EXPECT_EQ(app().every->read(), seconds(30));
+  EXPECT_EQ(app().tasks.every->read(), seconds(30));
   EXPECT_FALSE(fs::exists(app().config_path.value()));
   fs::permissions(parent, fs::perms::owner_all, fs::perm_options::add);
 }

@@ -39,7 +39,7 @@ class SettingsFile : public SettingsScreen {
     const auto loaded = config::load_at(config_path);
     ASSERT_TRUE(loaded.loaded);
     app().config = loaded.config;
-    app().every->replace(std::chrono::seconds(2));  // every = 1 acts as 2
+    app().tasks.every->replace(std::chrono::seconds(2));  // every = 1 acts as 2
   }
 
   // Steps the theme once and saves.
@@ -75,7 +75,7 @@ TEST_F(SettingsFile, ChangedRowsReplaceTheirValuesInPlace) {
   expected.replace(expected.find("every = 1 "), 10, "every = 30 ");
   expected.replace(expected.find("\"weird\""), 7, "\"original\"");
   EXPECT_EQ(read_file(config_path), expected);
-  EXPECT_EQ(app().every->read(), std::chrono::seconds(30));
+  EXPECT_EQ(app().tasks.every->read(), std::chrono::seconds(30));
 }
 
 TEST_F(SettingsFile, ANewFileHoldsEverythingShownWithTheWatchlist) {
@@ -105,11 +105,12 @@ TEST_F(SettingsFile, TwoInstancesKeepEachOthersChanges) {
   ASSERT_FALSE(state().open) << state().status.value_or("");
 
   // B changes only the theme and saves.
-  b.app->settings.selected = THEME;
+  testing_support::open_overlay<app::SettingsState>(*b.app).selected = THEME;
   ASSERT_TRUE(b.app->settings_key(named_key(keymap::Key::Right)));
-  b.app->settings.selected = SAVE;
+  testing_support::open_overlay<app::SettingsState>(*b.app).selected = SAVE;
   ASSERT_TRUE(b.app->settings_key(named_key(keymap::Key::Enter)));
-  ASSERT_FALSE(b.app->settings.open) << b.app->settings.status.value_or("");
+  const auto* still_open = b.app->overlay.get<app::SettingsState>();
+  ASSERT_EQ(still_open, nullptr) << still_open->status.value_or("");
 
   const auto file = config::load_at(config_path).config;
   EXPECT_EQ(file.keys.at("finnhub"), "fh-from-a");

@@ -77,7 +77,7 @@ class SettingsScreen : public testing::Test {
   }
 
   app::App& app() { return *t->app; }
-  app::SettingsState& state() { return t->app->settings; }
+  app::SettingsState& state() { return testing_support::open_overlay<app::SettingsState>(*t->app); }
 
   // Opens the screen and presses the keys; false when one of them asked to quit.
   bool press(const std::vector<tui::KeyEvent>& keys, bool open = true) {

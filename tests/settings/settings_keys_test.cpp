@@ -121,7 +121,7 @@ TEST_F(SettingsKeys, SequencesGiveTheExpectedState) {
     app().config = {};
     app().source_name = "yahoo";
     if (c.before_open) c.before_open(app());
-    app().settings.welcome = true;
+    testing_support::open_overlay<app::SettingsState>(app()).welcome = true;
     EXPECT_TRUE(press(c.keys));
     c.expect(state());
   }
@@ -131,7 +131,7 @@ TEST_F(SettingsKeys, SequencesGiveTheExpectedState) {
 TEST_F(SettingsKeys, OpeningTakesFreshValues) {
   app().config.keys = {{"finnhub", "fh"}, {"other", "x"}};
   app().config.news_open = "original";
-  app().every->replace(std::chrono::seconds(42));
+  app().tasks.every->replace(std::chrono::seconds(42));
   ASSERT_TRUE(press(go_to(EVERY) + std::vector{named_key(keymap::Key::Enter)} + typed(U"7")));
   state().status = "old error";
 
@@ -268,7 +268,7 @@ TEST_F(SettingsSave, PollIntervalMustBeWholeSecondsFromTwoToSevenDays) {
   EXPECT_EQ(state().status, "poll interval: whole seconds, 2 to 604800 (7 days)");
   EXPECT_TRUE(state().open);
   EXPECT_FALSE(fs::exists(config_path));
-  EXPECT_EQ(app().every->read(), std::chrono::seconds(15));
+  EXPECT_EQ(app().tasks.every->read(), std::chrono::seconds(15));
 
   ASSERT_TRUE(press(edit_every(U"+2")));
   EXPECT_FALSE(state().open);
@@ -288,7 +288,7 @@ TEST_F(SettingsSave, WritesTheScreenAndKeepsTheRestOfTheFile) {
   app().config.ui.emplace().news_min_score = 3;
   app().config.theme = std::map<std::string, std::string>{{"preset", "nord"}, {"up", "green"}};
   app().config.watchlist = {"FROM", "FILE"};
-  app().symbols = {"SHOWN", "LIST"};
+  app().watchlist.symbols = {"SHOWN", "LIST"};
   app().theme_name = "default";
 
   const auto keys = go_to(FINNHUB) + std::vector{named_key(keymap::Key::Enter)} +

@@ -32,7 +32,7 @@ TestApp::TestApp(TestAppOptions options)
   app = std::move(wired.app);
   events.emplace(std::move(wired.events));
   commands.emplace(std::move(wired.commands));
-  wake = app->wake;
+  wake = app->tasks.wake;
   app->now = [this] { return clock; };
   app->opener = [this](const std::string& link) { opened.push_back(link); };
   app->notifier = [this](const std::string& text) { notified.push_back(text); };

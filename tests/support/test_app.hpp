@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,15 @@ class TestApp {
   // Whether the refresh signal holds a notification (takes it).
   bool woken();
 };
+
+// The open overlay, which must be a T: a test that finds another fails with an exception
+// instead of reading what is not there.
+template <class T>
+T& open_overlay(app::App& app) {
+  T* open = app.overlay.get<T>();
+  if (open == nullptr) throw std::logic_error("the expected overlay is not open");
+  return *open;
+}
 
 tui::KeyEvent char_key(char32_t c, tui::KeyModifiers mods = tui::KeyModifiers::None);
 tui::KeyEvent named_key(tui::KeyCode::Kind kind, tui::KeyModifiers mods = tui::KeyModifiers::None);

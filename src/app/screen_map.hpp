@@ -1,11 +1,11 @@
 #pragma once
-// The state behind editing and finding in the watchlist: the one-line prompt at the bottom of the
-// screen, and where the last frame drew what a mouse click can reach.
+// Where the last frame drew what a click can reach, and what drawing measured that the next key
+// needs (how far an overlay can scroll, which row a list starts at). Drawing returns it; the
+// App keeps the last one.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,16 +13,6 @@
 #include "views/views.hpp"
 
 namespace app {
-
-enum class PromptKind : std::uint8_t { None, Add, Remove, Filter };
-
-// While open, the prompt takes every key but ctrl-c.
-struct Prompt {
-  PromptKind kind = PromptKind::None;
-  std::string text;  // typed so far (Add, Filter); the symbol asked about (Remove)
-
-  bool open() const { return kind != PromptKind::None; }
-};
 
 // Rows of a list as drawn: the screen lines they occupy and the index of the first one.
 struct ListArea {
@@ -39,12 +29,15 @@ struct ListArea {
   }
 };
 
-// Filled in afresh by every draw.
 struct ScreenMap {
   std::vector<std::pair<tui::Rect, views::ViewId>> tabs;
   std::optional<ListArea> symbols;   // the watchlist table
   std::optional<ListArea> articles;  // the article or filing list that up/down move through
-  std::optional<tui::Rect> overlay;  // the open key help, card or settings window
+  std::optional<tui::Rect> overlay;  // the open key help, card, settings or alert window
+  // The farthest the open card or key help, and the News view's detail pane, can scroll at this
+  // size.
+  std::optional<std::uint16_t> overlay_max_scroll;
+  std::optional<std::uint16_t> detail_max_scroll;
 };
 
 }  // namespace app

@@ -5,14 +5,12 @@
 #include <cmath>
 #include <optional>
 
-#include "app/app.hpp"
+#include "app/watchlist.hpp"
 #include "util/text.hpp"
 
 namespace app {
 
 namespace {
-
-using Tickers = std::map<std::string, market::TickerData>;
 
 std::optional<double> price_of(const Tickers& tickers, const std::string& symbol) {
   const auto found = tickers.find(symbol);
@@ -67,7 +65,7 @@ std::vector<std::string> ordered(std::vector<std::string> rows, const Tickers& t
 
 }  // namespace
 
-void App::refresh_rows() {
+void Watchlist::refresh_rows(const Tickers& tickers) {
   const std::string* current = selected_symbol();
   const std::string keep = current ? *current : std::string();
   std::vector<std::string> shown;
@@ -86,19 +84,15 @@ void App::refresh_rows() {
   }
 }
 
-void App::set_filter(std::string text) {
+void Watchlist::set_filter(std::string text, const Tickers& tickers) {
   filter = std::move(text);
-  refresh_rows();
+  refresh_rows(tickers);
 }
 
-void App::step_sort() {
+void Watchlist::step_sort(const Tickers& tickers) {
   const auto count = static_cast<int>(config::SortOrder::Count);
   sort = static_cast<config::SortOrder>((static_cast<int>(sort) + 1) % count);
-  refresh_rows();
-  config::Config next = config;
-  if (!next.ui) next.ui.emplace();
-  next.ui->sort = std::string(config::sort_name(sort));
-  save(std::move(next), "sort order");
+  refresh_rows(tickers);
 }
 
 }  // namespace app
