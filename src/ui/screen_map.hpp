@@ -7,6 +7,7 @@
 #include "tui/rect.hpp"
 #include "tui/text.hpp"
 #include "tui/widgets/block.hpp"
+#include "tui/widgets/table.hpp"
 
 namespace ui::screen_map {
 

@@ -10,8 +10,8 @@
 
 namespace ui::table {
 
-// One row per watchlist symbol, the columns chosen by the area's width; keeps the selection in
-// app.table_state.
+// One row per watchlist symbol, the columns chosen by the area's width; the selected row stays in
+// view, scrolling from the first row the last frame showed (noted in `screen`).
 void render_table(tui::Frame& frame, tui::Rect area, const app::App& app, app::ScreenMap& screen);
 
 // At most `width` block characters ("▁" to "█"), each the mean of a run of `values` scaled

@@ -30,20 +30,18 @@ TEST(AppNew, StartsFromItsInputs) {
     return o;
   }());
   const auto& a = *t.app;
-  EXPECT_EQ(a.symbols, (std::vector<std::string>{"AAPL", "MSFT", "NVDA"}));
+  EXPECT_EQ(a.watchlist.symbols, (std::vector<std::string>{"AAPL", "MSFT", "NVDA"}));
   EXPECT_EQ(a.view, views::ViewId::Chart);
-  EXPECT_EQ(a.scope, config::NewsScope::Market);
-  EXPECT_TRUE(a.line_chart);
-  EXPECT_TRUE(a.show_sma);
-  EXPECT_FALSE(a.show_rsi);
-  EXPECT_EQ(a.range, Range::D5);
-  EXPECT_EQ(a.interval, Interval::M15);
-  EXPECT_EQ(a.selected, 0u);
-  EXPECT_FALSE((a.overlay.get<app::KeyHelp>() != nullptr) ||
-               (a.overlay.get<app::ArticleCard>() != nullptr) ||
-               (a.overlay.get<app::SettingsState>() != nullptr));
-  EXPECT_TRUE(a.tickers.empty() && a.feeds.empty() && a.in_flight.empty());
-  EXPECT_FALSE(a.last_update.has_value());
+  EXPECT_EQ(a.news.scope, config::NewsScope::Market);
+  EXPECT_TRUE(a.chart.line_chart);
+  EXPECT_TRUE(a.chart.show_sma);
+  EXPECT_FALSE(a.chart.show_rsi);
+  EXPECT_EQ(a.chart.range, Range::D5);
+  EXPECT_EQ(a.chart.interval, Interval::M15);
+  EXPECT_EQ(a.watchlist.selected, 0u);
+  EXPECT_FALSE(a.overlay.open());
+  EXPECT_TRUE(a.board.tickers.empty() && a.news.feeds.empty() && a.news.in_flight.empty());
+  EXPECT_FALSE(a.board.last_update.has_value());
 }
 
 TEST(AppNew, WithoutAConfigurationFileTheSettingsGreet) {

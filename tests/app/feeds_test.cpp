@@ -92,20 +92,20 @@ TEST(AutomaticRequest, NothingWhenAnyPreconditionFails) {
     std::function<void(app::App&)> arrange;
   };
   const Case cases[] = {
-      {"no key", [](app::App& a) { a.news_enabled = false; }},
+      {"no key", [](app::App& a) { a.news.enabled = false; }},
       {"help open", [](app::App& a) { a.overlay.show(app::KeyHelp{}); }},
       {"card open", [](app::App& a) { a.overlay.show(app::ArticleCard{}); }},
       {"settings open", [](app::App& a) { a.open_settings(); }},
       {"empty watchlist",
        [](app::App& a) {
-         a.symbols.clear();
+         a.watchlist.symbols.clear();
          a.watchlist.refresh_rows(a.board.tickers);
        }},
       {"empty watchlist, market scope",
        [](app::App& a) {
-         a.symbols.clear();
+         a.watchlist.symbols.clear();
          a.watchlist.refresh_rows(a.board.tickers);
-         a.scope = config::NewsScope::Market;
+         a.news.scope = config::NewsScope::Market;
        }},
       {"a view without feed", [](app::App& a) { a.view = views::ViewId::Chart; }},
   };

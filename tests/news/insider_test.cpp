@@ -191,7 +191,9 @@ TEST_F(InsiderViewTest, SelectionClampedToTheLastFiling) {
   store(numbered_articles(4));
   app().news.article = 9;
   const auto buf = render(80, 20);
-  EXPECT_EQ(locate(buf, "▶")->second, 2 + 3) << dump(buf);
+  // Below the summary line, the blank line and the list's top border: the fourth filing.
+  EXPECT_EQ(locate(buf, "▶")->second, 3 + 3) << dump(buf);
+  EXPECT_EQ(locate(buf, "story 3")->second, 3 + 3);
   // The next pass of the loop moves the selection there too.
   app().settle();
   EXPECT_EQ(app().news.article, 3u);

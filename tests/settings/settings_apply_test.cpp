@@ -60,7 +60,7 @@ TEST_F(SettingsHook, KeyedSourceWithoutItsKeyAppliesNothing) {
 
   // The screen the user is in is the way to give the key; an export would need a restart.
   EXPECT_EQ(state().status, "finnhub needs an API key: fill in the Finnhub key row");
-  EXPECT_TRUE(state().open);
+  EXPECT_TRUE(settings_open());
   EXPECT_EQ(app().source_name, "yahoo");
   expect_market_data_kept();
   EXPECT_EQ(app().tasks.every->read(), seconds(15));
@@ -94,7 +94,7 @@ TEST_F(SettingsHook, UnchangedSourceIsNotRebuilt) {
     app().source_name = c.running_name;
     app().open_settings();
     app().apply_settings(app_config_with(c.change));
-    EXPECT_FALSE(state().open) << state().status.value_or("");
+    EXPECT_FALSE(settings_open()) << status_text();
     EXPECT_EQ(app().source_name, c.running_name);
     expect_market_data_kept();
     EXPECT_FALSE(t->woken());
@@ -110,7 +110,7 @@ TEST_F(SettingsHook, NewSourceReplacesTheRunningOneAndClearsItsData) {
   app().board.last_update = std::chrono::system_clock::now();
   app().apply_settings(config);
 
-  EXPECT_FALSE(state().open) << state().status.value_or("");
+  EXPECT_FALSE(settings_open()) << status_text();
   EXPECT_EQ(app().source_name, "alpaca");
   ASSERT_NE(app().tasks.source->read(), nullptr);
   EXPECT_NE(app().tasks.source->read(), running);
@@ -214,7 +214,7 @@ TEST_F(SettingsHook, UnwritableConfigKeepsTheNewSettingsInEffect) {
   ASSERT_TRUE(state().status);
   EXPECT_TRUE(state().status->starts_with("could not write config: ")) << *state().status;
   EXPECT_EQ(state().status->find("fh-secret-key"), std::string::npos);
-  EXPECT_TRUE(state().open);
+  EXPECT_TRUE(settings_open());
   EXPECT_EQ(app().config, config);
   EXPECT_EQ(app().source_name, "finnhub");
   EXPECT_EQ(app().tasks.every->read(), seconds(30));
@@ -226,7 +226,7 @@ TEST_F(SettingsHook, NoConfigPathSaysSo) {
   app().config_path.reset();
   app().apply_settings(next());
   EXPECT_EQ(state().status, "could not write config: no config directory on this platform");
-  EXPECT_TRUE(state().open);
+  EXPECT_TRUE(settings_open());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class UnusableFile : public SettingsScreen {
     app().open_settings();
     state().selected = SAVE;
     ASSERT_TRUE(press({named_key(keymap::Key::Enter)}, false));
-    ASSERT_FALSE(state().open) << state().status.value_or("");
+    ASSERT_FALSE(settings_open()) << status_text();
   }
 
   static unsigned mode_of(const fs::path& path) {

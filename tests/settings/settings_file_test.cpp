@@ -46,7 +46,7 @@ class SettingsFile : public SettingsScreen {
   void change_theme_and_save() {
     ASSERT_TRUE(press(go_to(THEME) + std::vector{named_key(keymap::Key::Right)} +
                       std::vector{named_key(keymap::Key::Down), named_key(keymap::Key::Enter)}));
-    ASSERT_FALSE(state().open) << state().status.value_or("");
+    ASSERT_FALSE(settings_open()) << status_text();
   }
 
   std::string next_theme() const { return std::string(theme::presets::step_preset("default", +1)); }
@@ -70,7 +70,7 @@ TEST_F(SettingsFile, ChangedRowsReplaceTheirValuesInPlace) {
                                 named_key(keymap::Key::Right)} +
                     go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(keymap::Key::Enter)};
   ASSERT_TRUE(press(keys));
-  ASSERT_FALSE(state().open) << state().status.value_or("");
+  ASSERT_FALSE(settings_open()) << status_text();
   std::string expected(HAND_WRITTEN);
   expected.replace(expected.find("every = 1 "), 10, "every = 30 ");
   expected.replace(expected.find("\"weird\""), 7, "\"original\"");
@@ -102,7 +102,7 @@ TEST_F(SettingsFile, TwoInstancesKeepEachOthersChanges) {
   ASSERT_TRUE(press(go_to(FINNHUB) + std::vector{named_key(keymap::Key::Enter)} +
                     typed(U"fh-from-a") + std::vector{named_key(keymap::Key::Enter)} +
                     go_to(Row(SAVE - FINNHUB)) + std::vector{named_key(keymap::Key::Enter)}));
-  ASSERT_FALSE(state().open) << state().status.value_or("");
+  ASSERT_FALSE(settings_open()) << status_text();
 
   // B changes only the theme and saves.
   testing_support::open_overlay<app::SettingsState>(*b.app).selected = THEME;
@@ -123,7 +123,7 @@ TEST_F(SettingsFile, AFileThatCannotBeKeptRefusesTheSaveAndSaysWhatToDo) {
   fs::create_directories(config_path);  // a folder where the file should be
   app().config_unusable = true;
   ASSERT_TRUE(press(go_to(SAVE) + std::vector{named_key(keymap::Key::Enter)}));
-  EXPECT_TRUE(state().open);
+  EXPECT_TRUE(settings_open());
   ASSERT_TRUE(state().status);
   EXPECT_TRUE(state().status->starts_with("could not write config: " + config_path.string() +
                                           " cannot be used and could not be copied to "

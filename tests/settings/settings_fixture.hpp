@@ -59,6 +59,11 @@ inline std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+// The screen's state as a test reads it after some keys: closed is an empty state.
+struct ShownSettings : app::SettingsState {
+  bool open = false;
+};
+
 class SettingsScreen : public testing::Test {
  protected:
   explicit SettingsScreen(testing_support::TestAppOptions options = {}) {
@@ -78,6 +83,16 @@ class SettingsScreen : public testing::Test {
 
   app::App& app() { return *t->app; }
   app::SettingsState& state() { return testing_support::open_overlay<app::SettingsState>(*t->app); }
+  bool settings_open() const { return t->app->overlay.get<app::SettingsState>() != nullptr; }
+  ShownSettings shown() const {
+    const auto* settings = t->app->overlay.get<app::SettingsState>();
+    return settings ? ShownSettings{*settings, true} : ShownSettings{};
+  }
+  // The settings screen's status, for a failure's message: empty once the screen closed.
+  std::string status_text() const {
+    const auto* settings = t->app->overlay.get<app::SettingsState>();
+    return settings ? settings->status.value_or("") : std::string();
+  }
 
   // Opens the screen and presses the keys; false when one of them asked to quit.
   bool press(const std::vector<tui::KeyEvent>& keys, bool open = true) {

@@ -20,7 +20,7 @@ using Mods = tui::KeyModifiers;
 struct KeyCase {
   std::string name;
   std::vector<tui::KeyEvent> keys;
-  std::function<void(const app::SettingsState&)> expect;
+  std::function<void(const ShownSettings&)> expect;
   std::function<void(app::App&)> before_open = nullptr;
 };
 
@@ -121,9 +121,10 @@ TEST_F(SettingsKeys, SequencesGiveTheExpectedState) {
     app().config = {};
     app().source_name = "yahoo";
     if (c.before_open) c.before_open(app());
-    testing_support::open_overlay<app::SettingsState>(app()).welcome = true;
-    EXPECT_TRUE(press(c.keys));
-    c.expect(state());
+    app().open_settings();
+    state().welcome = true;
+    EXPECT_TRUE(press(c.keys, false));
+    c.expect(shown());
   }
   EXPECT_FALSE(fs::exists(config_path));
 }
@@ -136,7 +137,7 @@ TEST_F(SettingsKeys, OpeningTakesFreshValues) {
   state().status = "old error";
 
   app().open_settings();
-  const auto& s = state();
+  const auto& s = shown();
   EXPECT_TRUE(s.open);
   EXPECT_FALSE(s.editing);
   EXPECT_EQ(s.selected, 0u);
@@ -161,7 +162,7 @@ TEST_F(SettingsKeys, PasteEditsTextRowsAndIsDroppedElsewhere) {
     std::string name;
     std::vector<tui::KeyEvent> keys_before;
     std::string pasted;
-    std::function<void(const app::SettingsState&)> expect;
+    std::function<void(const ShownSettings&)> expect;
   };
   const auto enter = named_key(keymap::Key::Enter);
   const std::vector<PasteCase> cases{
@@ -209,12 +210,12 @@ TEST_F(SettingsKeys, PasteEditsTextRowsAndIsDroppedElsewhere) {
     app().config = {};
     app().source_name = "yahoo";
     ASSERT_TRUE(press(c.keys_before));
-    app::settings_paste(app(), tui::PasteEvent{c.pasted});
-    c.expect(state());
+    app::settings_paste(state(), tui::PasteEvent{c.pasted});
+    c.expect(shown());
   }
   // Enter keeps the pasted key.
   ASSERT_TRUE(press(go_to(FINNHUB)));
-  app::settings_paste(app(), tui::PasteEvent{"  pk-123 \n"});
+  app::settings_paste(state(), tui::PasteEvent{"  pk-123 \n"});
   ASSERT_TRUE(press({enter}, false));
   EXPECT_EQ(state().key_values.at("finnhub"), "pk-123");
   EXPECT_FALSE(fs::exists(config_path));
@@ -266,12 +267,12 @@ TEST_F(SettingsSave, PollIntervalMustBeWholeSecondsFromTwoToSevenDays) {
   };
   ASSERT_TRUE(press(edit_every(U"1")));
   EXPECT_EQ(state().status, "poll interval: whole seconds, 2 to 604800 (7 days)");
-  EXPECT_TRUE(state().open);
+  EXPECT_TRUE(settings_open());
   EXPECT_FALSE(fs::exists(config_path));
   EXPECT_EQ(app().tasks.every->read(), std::chrono::seconds(15));
 
   ASSERT_TRUE(press(edit_every(U"+2")));
-  EXPECT_FALSE(state().open);
+  EXPECT_FALSE(settings_open());
   EXPECT_EQ(saved().every, 2u);
 
   // Typed blanks never reach the text, but a text with blanks around is accepted all the same.
@@ -299,7 +300,7 @@ TEST_F(SettingsSave, WritesTheScreenAndKeepsTheRestOfTheFile) {
                     go_to(Row(NEWS_OPEN - ALPACA_ID)) + std::vector{named_key(keymap::Key::Left)} +
                     go_to(Row(SAVE - NEWS_OPEN)) + std::vector{named_key(keymap::Key::Enter)};
   ASSERT_TRUE(press(keys));
-  EXPECT_FALSE(state().open) << state().status.value_or("");
+  EXPECT_FALSE(settings_open()) << status_text();
 
   const auto file = saved();
   EXPECT_EQ(file, app().config);

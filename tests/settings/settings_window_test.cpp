@@ -35,7 +35,8 @@ constexpr std::size_t kEveryRow = 5;
 tui::Buffer draw(app::App& app, int width = kWidth, int height = kHeight) {
   tui::Buffer buf(tui::Rect{0, 0, width, height});
   tui::Frame frame(buf);
-  window::render(frame, app);
+  app::ScreenMap screen;
+  window::render(frame, app, testing_support::open_overlay<app::SettingsState>(app), screen);
   return buf;
 }
 
@@ -71,7 +72,7 @@ class SettingsWindow : public testing::Test {
     t.app->open_settings();
   }
 
-  app::SettingsState& state() { return t.app->settings; }
+  app::SettingsState& state() { return testing_support::open_overlay<app::SettingsState>(*t.app); }
 
   ScopedEnv env;
   TestApp t;
@@ -294,7 +295,8 @@ TEST_F(SettingsWindow, ClearsWhatIsBeneath) {
   tui::Buffer buf(tui::Rect{0, 0, kWidth, kHeight});
   for (int y = 0; y < kHeight; ++y) buf.set_string(0, y, std::string(kWidth, 'x'), {});
   tui::Frame frame(buf);
-  window::render(frame, *t.app);
+  app::ScreenMap screen;
+  window::render(frame, *t.app, state(), screen);
   const tui::Rect area = window::window_area(buf.area(), false);
   int left_over = 0;
   for (int y = 0; y < kHeight; ++y) {
