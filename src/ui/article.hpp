@@ -2,7 +2,7 @@
 // The article reader: one article as a card of styled lines (headline, facts, summary, trade,
 // impact analyses, trading value, context, other views), shown in the News view's detail pane
 // and as a full-screen card. The card is rebuilt on every draw; only the scroll offsets live in
-// the application state, and they are clamped here.
+// the application state, and drawing reports how far each can go.
 
 #include <cstdint>
 #include <string_view>
