@@ -11,6 +11,7 @@
 #include "util/shortest_number.hpp"
 #include "util/text.hpp"
 #include "util/utf8.hpp"
+#include "util/wrap.hpp"
 
 namespace app {
 
@@ -78,11 +79,11 @@ bool App::alert_window_key(AlertWindow& window, const tui::KeyEvent& key) {
       return true;
     case Kind::Up:
     case Kind::BackTab:
-      window.field = (window.field + window.fields.size() - 1) % window.fields.size();
+      window.field = util::wrapped_index(window.field, -1, window.fields.size());
       return true;
     case Kind::Down:
     case Kind::Tab:
-      window.field = (window.field + 1) % window.fields.size();
+      window.field = util::wrapped_index(window.field, 1, window.fields.size());
       return true;
     case Kind::Backspace:
       util::pop_char(field);

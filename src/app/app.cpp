@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "async/notify.hpp"
+#include "util/wrap.hpp"
 
 namespace app {
 
@@ -57,7 +58,10 @@ void App::step_preset(int step) {
   const auto count = static_cast<std::ptrdiff_t>(presets.size());
   const auto current = std::find(presets.begin(), presets.end(), chart.period());
   std::ptrdiff_t next = step > 0 ? 0 : count - 1;
-  if (current != presets.end()) next = ((current - presets.begin() + step) % count + count) % count;
+  if (current != presets.end()) {
+    next = static_cast<std::ptrdiff_t>(util::wrapped_index(
+        static_cast<std::size_t>(current - presets.begin()), step, presets.size()));
+  }
   const market::Period chosen = presets[static_cast<std::size_t>(next)];
   chart.range = chosen.range;
   chart.interval = chosen.interval;

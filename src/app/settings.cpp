@@ -9,6 +9,7 @@
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 #include "util/text.hpp"
+#include "util/wrap.hpp"
 
 namespace app::settings {
 
@@ -34,7 +35,7 @@ std::string step_source(std::string_view current, int step) {
   const auto count = static_cast<std::ptrdiff_t>(sources.size());
   for (std::ptrdiff_t i = 0; i < count; ++i) {
     if (sources[static_cast<std::size_t>(i)].id == current) {
-      const std::ptrdiff_t next = ((i + step) % count + count) % count;
+      const auto next = util::wrapped_index(static_cast<std::size_t>(i), step, sources.size());
       return std::string(sources[static_cast<std::size_t>(next)].id);
     }
   }

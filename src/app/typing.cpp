@@ -1,7 +1,5 @@
 #include "app/typing.hpp"
 
-#include <utf8proc.h>
-
 #include "util/text.hpp"
 #include "util/utf8.hpp"
 
@@ -16,15 +14,9 @@ bool typable(char32_t c) {
 std::string typable_text(std::string_view pasted) {
   std::string out;
   for (std::size_t pos = 0; pos < pasted.size();) {
-    utf8proc_int32_t cp = 0;
-    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(pasted.data() + pos),
-                                    static_cast<utf8proc_ssize_t>(pasted.size() - pos), &cp);
-    if (n <= 0) {
-      ++pos;
-      continue;
-    }
-    pos += static_cast<std::size_t>(n);
-    if (typable(static_cast<char32_t>(cp))) util::append_utf8(out, static_cast<char32_t>(cp));
+    const util::DecodedChar c = util::decode_char(pasted, pos);
+    pos += c.length;
+    if (c.valid && typable(c.code_point)) util::append_utf8(out, c.code_point);
   }
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include "keymap/keymap.hpp"
 #include "util/text.hpp"
+#include "util/utf8.hpp"
 
 namespace keymap {
 
@@ -41,11 +42,9 @@ constexpr std::array<NamedKey, 19> NAMED_KEYS{{
 // The code point when `text` is exactly one character.
 std::optional<char32_t> single_character(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  utf8proc_int32_t cp = 0;
-  const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                                       static_cast<utf8proc_ssize_t>(text.size()), &cp);
-  if (length <= 0 || static_cast<std::size_t>(length) != text.size()) return std::nullopt;
-  return static_cast<char32_t>(cp);
+  const util::DecodedChar c = util::decode_char(text, 0);
+  if (!c.valid || c.length != text.size()) return std::nullopt;
+  return c.code_point;
 }
 
 // C0, DEL and C1: no terminal reports one as a character key (Esc and ctrl-c arrive as keys of
@@ -78,12 +77,6 @@ bool strip_modifier(std::string_view& rest, tui::KeyModifiers& mods) {
     }
   }
   return false;
-}
-
-std::string encode_utf8(char32_t c) {
-  utf8proc_uint8_t buffer[4];
-  const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buffer);
-  return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
 }  // namespace
@@ -132,7 +125,8 @@ std::string combo_label(const KeyCombo& combo) {
   if (tui::has(combo.mods, tui::KeyModifiers::Shift) && !spells_shift) label += "shift-";
   switch (combo.code.kind) {
     case Key::Char:
-      return label + encode_utf8(combo.code.ch);
+      util::append_utf8(label, combo.code.ch);
+      return label;
     case Key::F:
       return label + "f" + std::to_string(static_cast<unsigned>(combo.code.ch));
     case Key::Enter:

@@ -1,6 +1,7 @@
 #include "theme/presets.hpp"
 
 #include "util/text.hpp"
+#include "util/wrap.hpp"
 
 namespace theme {
 
@@ -92,9 +93,7 @@ std::optional<Preset> entry(std::string_view name) {
 std::string_view step_preset(std::string_view current, int step) {
   const auto i = index_of(current);
   if (!i) return DEFAULT_NAME;
-  const auto n = static_cast<long>(COUNT);
-  const long next = ((static_cast<long>(*i) + step) % n + n) % n;
-  return ALL[static_cast<std::size_t>(next)].name;
+  return ALL[util::wrapped_index(*i, step, COUNT)].name;
 }
 
 std::string names_list() {

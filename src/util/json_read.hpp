@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,8 @@ namespace detail {
 struct Tree;
 }
 
-class Elements;
-class Members;
+template <class Item>
+class Children;
 
 // One value inside a Document; valid while the Document lives. Cheap to copy.
 class Value {
@@ -75,8 +76,8 @@ class Value {
 
   // The elements of an array; the members of an object as (name, value) pairs.
   using Member = std::pair<std::string_view, Value>;
-  Elements elements() const;
-  Members members() const;
+  Children<Value> elements() const;
+  Children<Member> members() const;
 
   // Counts `bytes` of records about to be built from this document against its budget
   // (MAX_RECORD_BYTES); throws DecodeError once the budget is spent.
@@ -84,28 +85,33 @@ class Value {
 
  private:
   friend class Document;
-  friend class Elements;
-  friend class Members;
+  template <class Item>
+  friend class Children;
   Value(const detail::Tree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
   const detail::Tree* tree_;
   std::uint32_t index_;
 };
 
-// Forward ranges over the children of an array or an object.
-class Elements {
+// A forward range over the children of an array (Item = Value) or an object (Item =
+// Value::Member).
+template <class Item>
+class Children {
  public:
   class Iterator {
    public:
     Iterator(const detail::Tree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
-    Value operator*() const;
+    Item operator*() const;
     Iterator& operator++();
     bool operator!=(const Iterator& other) const { return index_ != other.index_; }
 
    private:
+    // A member is its name's node followed by its value's; an element is its value alone.
+    static constexpr bool IS_MEMBER = !std::is_same_v<Item, Value>;
+    static constexpr std::uint32_t VALUE_OFFSET = IS_MEMBER ? 1 : 0;
     const detail::Tree* tree_;
     std::uint32_t index_;
   };
-  Elements(const detail::Tree* tree, std::uint32_t first, std::uint32_t end)
+  Children(const detail::Tree* tree, std::uint32_t first, std::uint32_t end)
       : tree_(tree), first_(first), end_(end) {}
   Iterator begin() const { return {tree_, first_}; }
   Iterator end() const { return {tree_, end_}; }
@@ -115,28 +121,8 @@ class Elements {
   std::uint32_t first_, end_;
 };
 
-class Members {
- public:
-  class Iterator {
-   public:
-    Iterator(const detail::Tree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
-    Value::Member operator*() const;
-    Iterator& operator++();
-    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
-
-   private:
-    const detail::Tree* tree_;
-    std::uint32_t index_;
-  };
-  Members(const detail::Tree* tree, std::uint32_t first, std::uint32_t end)
-      : tree_(tree), first_(first), end_(end) {}
-  Iterator begin() const { return {tree_, first_}; }
-  Iterator end() const { return {tree_, end_}; }
-
- private:
-  const detail::Tree* tree_;
-  std::uint32_t first_, end_;
-};
+using Elements = Children<Value>;
+using Members = Children<Value::Member>;
 
 // A parsed reply. Movable; the values taken from it stay valid across a move.
 class Document {
@@ -288,17 +274,18 @@ inline std::size_t Value::size() const { return tree_->nodes[index_].data.count;
 inline Elements Value::elements() const { return {tree_, index_ + 1, tree_->nodes[index_].next}; }
 inline Members Value::members() const { return {tree_, index_ + 1, tree_->nodes[index_].next}; }
 
-inline Value Elements::Iterator::operator*() const { return Value(tree_, index_); }
-inline Elements::Iterator& Elements::Iterator::operator++() {
-  index_ = tree_->nodes[index_].next;
-  return *this;
+template <class Item>
+inline Item Children<Item>::Iterator::operator*() const {
+  const Value value(tree_, index_ + VALUE_OFFSET);
+  if constexpr (IS_MEMBER) {
+    return {tree_->text_of(tree_->nodes[index_]), value};
+  } else {
+    return value;
+  }
 }
-
-inline Value::Member Members::Iterator::operator*() const {
-  return {tree_->text_of(tree_->nodes[index_]), Value(tree_, index_ + 1)};
-}
-inline Members::Iterator& Members::Iterator::operator++() {
-  index_ = tree_->nodes[index_ + 1].next;  // past the name and its value
+template <class Item>
+inline typename Children<Item>::Iterator& Children<Item>::Iterator::operator++() {
+  index_ = tree_->nodes[index_ + VALUE_OFFSET].next;  // past the value and, for a member, its name
   return *this;
 }
 

@@ -11,12 +11,6 @@ namespace {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Decodes one code point at text[pos]; returns its length, or -1 for an invalid sequence.
-utf8proc_ssize_t decode(std::string_view text, std::size_t pos, utf8proc_int32_t& cp) {
-  return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                          static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
-}
-
 }  // namespace
 
 std::string ascii_lower(std::string_view text) {
@@ -46,15 +40,13 @@ std::string map_code_points(std::string_view text, Map map) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    utf8proc_int32_t cp = 0;
-    auto n = decode(text, pos, cp);
-    if (n <= 0) {  // keep invalid bytes as they are
-      out.push_back(text[pos]);
-      ++pos;
-      continue;
+    const DecodedChar c = decode_char(text, pos);
+    if (c.valid) {
+      append_utf8(out, static_cast<char32_t>(map(static_cast<utf8proc_int32_t>(c.code_point))));
+    } else {
+      out.push_back(text[pos]);  // invalid bytes are kept as they are
     }
-    append_utf8(out, map(cp));
-    pos += static_cast<std::size_t>(n);
+    pos += c.length;
   }
   return out;
 }
@@ -74,14 +66,12 @@ std::string_view trim(std::string_view text) {
   // Scan forward for the first and last non-space code points.
   std::size_t pos = 0, begin = text.size(), end = 0;
   while (pos < text.size()) {
-    utf8proc_int32_t cp = 0;
-    auto n = decode(text, pos, cp);
-    std::size_t len = n <= 0 ? 1 : static_cast<std::size_t>(n);
-    if (n <= 0 || !is_unicode_space(static_cast<char32_t>(cp))) {
+    const DecodedChar c = decode_char(text, pos);
+    if (!c.valid || !is_unicode_space(c.code_point)) {
       if (begin == text.size()) begin = pos;
-      end = pos + len;
+      end = pos + c.length;
     }
-    pos += len;
+    pos += c.length;
   }
   if (begin >= end) return {};
   return text.substr(begin, end - begin);
@@ -90,28 +80,21 @@ std::string_view trim(std::string_view text) {
 bool is_blank(std::string_view text) { return trim(text).empty(); }
 
 bool has_control_or_space(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    utf8proc_int32_t cp = 0;
-    const auto n = decode(text, pos, cp);
-    if (n <= 0) {
-      ++pos;
-      continue;
-    }
-    const auto c = static_cast<char32_t>(cp);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const DecodedChar decoded = decode_char(text, pos);
+    pos += decoded.length;
+    if (!decoded.valid) continue;
+    const char32_t c = decoded.code_point;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || is_unicode_space(c)) return true;
-    pos += static_cast<std::size_t>(n);
   }
   return false;
 }
 
 bool valid_utf8(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    utf8proc_int32_t cp = 0;
-    auto n = decode(text, pos, cp);
-    if (n <= 0) return false;
-    pos += static_cast<std::size_t>(n);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const DecodedChar c = decode_char(text, pos);
+    if (!c.valid) return false;
+    pos += c.length;
   }
   return true;
 }
@@ -121,15 +104,13 @@ std::string to_valid_utf8(std::string_view text) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    utf8proc_int32_t cp = 0;
-    auto n = decode(text, pos, cp);
-    if (n <= 0) {
+    const DecodedChar c = decode_char(text, pos);
+    if (c.valid) {
+      out.append(text.substr(pos, c.length));
+    } else {
       out += "\xEF\xBF\xBD";
-      ++pos;
-      continue;
     }
-    out.append(text.substr(pos, static_cast<std::size_t>(n)));
-    pos += static_cast<std::size_t>(n);
+    pos += c.length;
   }
   return out;
 }

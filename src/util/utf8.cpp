@@ -13,12 +13,7 @@ std::size_t char_count(std::string_view text) {
 
 std::string_view first_chars(std::string_view text, std::size_t count) {
   std::size_t pos = 0;
-  for (std::size_t i = 0; i < count && pos < text.size(); ++i) {
-    utf8proc_int32_t cp = 0;
-    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                                    static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
-    pos += n <= 0 ? 1 : static_cast<std::size_t>(n);
-  }
+  for (std::size_t i = 0; i < count && pos < text.size(); ++i) pos += decode_char(text, pos).length;
   return text.substr(0, pos);
 }
 
@@ -50,6 +45,14 @@ void append_utf8(std::string& out, char32_t c) {
   utf8proc_uint8_t buf[4];
   const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buf);
   out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
+
+DecodedChar decode_char(std::string_view text, std::size_t pos) {
+  utf8proc_int32_t cp = 0;
+  const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                                  static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
+  if (n <= 0) return {};
+  return {static_cast<char32_t>(cp), static_cast<std::size_t>(n), true};
 }
 
 }  // namespace util

@@ -27,4 +27,14 @@ std::string& append_padded(std::string& out, std::string_view text, std::size_t 
 // Appends `c` encoded as UTF-8; a value that is not a Unicode scalar value appends nothing.
 void append_utf8(std::string& out, char32_t c);
 
+// One character read from UTF-8 text. A byte that does not begin a well-formed sequence reads
+// as itself alone, invalid, so that a reader can keep it, replace it or skip it and go on.
+struct DecodedChar {
+  char32_t code_point = 0;  // when valid
+  std::size_t length = 1;   // bytes taken from the text
+  bool valid = false;
+};
+// The character that starts at byte `pos` of `text` (`pos` < `text.size()`).
+DecodedChar decode_char(std::string_view text, std::size_t pos);
+
 }  // namespace util

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "util/wrap.hpp"
+
 namespace views {
 
 // Count is not a view: it counts them, so that the table below must have a row for every one.
@@ -53,9 +55,7 @@ constexpr std::string_view view_title(ViewId id) { return traits(id).title; }
 
 // The view `step` tabs away, wrapping around.
 constexpr ViewId step_view(ViewId from, int step) {
-  const auto count = static_cast<int>(VIEW_COUNT);
-  const int next = ((static_cast<int>(from) + step) % count + count) % count;
-  return static_cast<ViewId>(next);
+  return static_cast<ViewId>(util::wrapped_index(static_cast<std::size_t>(from), step, VIEW_COUNT));
 }
 
 }  // namespace views
