@@ -1,5 +1,7 @@
 #include "net/engine.hpp"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "net/curl_library.hpp"
 #include "util/text.hpp"
 
 namespace net::detail {
@@ -18,9 +19,6 @@ namespace net::detail {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The library, once Engine::Impl has opened it; only called where it is known to be open.
-const CurlLibrary& curl() { return **curl_library(); }
 
 // Same-origin redirects followed for one request; the services never redirect their API calls,
 // so this only has to cover a moved path.
@@ -97,7 +95,7 @@ std::string transport_error(const Transfer& t, CURLcode code) {
   if (t.body_too_big || code == CURLE_FILESIZE_EXCEEDED) {
     return "response body larger than " + std::to_string(t.spec.max_body_bytes) + " bytes";
   }
-  std::string text = t.error_buffer[0] != '\0' ? t.error_buffer : curl().easy_strerror(code);
+  std::string text = t.error_buffer[0] != '\0' ? t.error_buffer : curl_easy_strerror(code);
   for (auto pos = text.find(t.spec.url); pos != std::string::npos; pos = text.find(t.spec.url)) {
     text.replace(pos, t.spec.url.size(), "<url>");
   }
@@ -124,56 +122,58 @@ struct Engine::Impl {
   CURLM* multi = nullptr;
   std::thread thread;
 
-  // Set when the library could not be opened: every transfer fails with this, and there is no
-  // engine thread. Never changes after construction.
+  // Set when libcurl could not be set up: every transfer fails with this, and there is no engine
+  // thread. Never changes after construction.
   std::optional<util::Error> failure;
 
-  // Opens the library on the thread that makes the first request, before the engine's thread
-  // exists, and returns only when it is set up. That thread is the main one or one of the
-  // runtime's, which are joined before the program returns: an early exit can never tear the
-  // TLS library down while it is still being set up (as it could when a thread of its own did
-  // the opening).
+  // The process's one curl_global_init, which must finish before another thread uses curl: the
+  // engine is made once (Engine::instance), by the thread of the first request, before its own
+  // thread exists. That thread is the main one or one of the runtime's, joined before the program
+  // returns, so an early exit never tears the TLS library down while it is being set up.
   Impl() {
-    const auto& library = curl_library();
-    multi = library ? (*library)->multi_init() : nullptr;
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      failure = util::Error("curl_global_init failed");
+      return;
+    }
+    multi = curl_multi_init();
     if (multi == nullptr) {
-      failure = library ? util::Error("curl_multi_init failed") : library.error();
+      failure = util::Error("curl_multi_init failed");
       return;
     }
     thread = std::thread([this] { run(); });
     thread.detach();  // the engine lives until the process exits
   }
 
-  void wake() { curl().multi_wakeup(multi); }
+  void wake() { curl_multi_wakeup(multi); }
 
   void setup(Transfer& t) {
-    CURL* e = curl().easy_init();
+    CURL* e = curl_easy_init();
     t.easy = e;
-    curl().easy_setopt(e, CURLOPT_URL, t.spec.url.c_str());
-    curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_URL, t.spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     t.deadline = Clock::now() + std::chrono::milliseconds(t.spec.timeout_ms);
-    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t.spec.timeout_ms);
-    curl().easy_setopt(e, CURLOPT_USERAGENT, t.spec.user_agent.c_str());
-    curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.spec.timeout_ms);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, t.spec.user_agent.c_str());
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     // Redirects are followed by hand (follow_redirect), only within the origin.
-    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
-    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
-    curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
-    curl().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     if (t.spec.max_body_bytes > 0) {
-      curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(t.spec.max_body_bytes));
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(t.spec.max_body_bytes));
     }
     for (const auto& [name, value] : t.spec.headers) {
       std::string line = name + ": " + value;
-      t.header_list = curl().slist_append(t.header_list, line.c_str());
+      t.header_list = curl_slist_append(t.header_list, line.c_str());
     }
-    if (t.header_list) curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.header_list);
-    curl().multi_add_handle(multi, e);
+    if (t.header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.header_list);
+    curl_multi_add_handle(multi, e);
   }
 
   // Starts the transfer again at the redirect's target when it stays within the origin; false
@@ -182,21 +182,21 @@ struct Engine::Impl {
     if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
       return false;
     char* location = nullptr;
-    curl().easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
     if (location == nullptr || t.redirects >= MAX_REDIRECTS || !same_origin(t.spec.url, location)) {
       return false;
     }
-    curl().multi_remove_handle(multi, t.easy);
+    curl_multi_remove_handle(multi, t.easy);
     t.spec.url = location;
     ++t.redirects;
     t.response = Response{};
     t.status_seen = 0;
     t.error_buffer[0] = '\0';
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now());
-    curl().easy_setopt(t.easy, CURLOPT_URL, t.spec.url.c_str());
-    curl().easy_setopt(t.easy, CURLOPT_TIMEOUT_MS,
-                       std::max<long>(1, static_cast<long>(left.count())));
-    curl().multi_add_handle(multi, t.easy);
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.spec.url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS,
+                     std::max<long>(1, static_cast<long>(left.count())));
+    curl_multi_add_handle(multi, t.easy);
     return true;
   }
 
@@ -209,7 +209,7 @@ struct Engine::Impl {
       t.response.body_error = util::Error(transport_error(t, code));
     } else {
       long status = 0;
-      curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
       t.response.status = static_cast<int>(status);
     }
     return std::move(t.response);
@@ -230,10 +230,10 @@ struct Engine::Impl {
       if (completion && result) completion->complete(std::move(*result));
     }
     if (t->easy) {
-      curl().multi_remove_handle(multi, t->easy);
-      curl().easy_cleanup(t->easy);
+      curl_multi_remove_handle(multi, t->easy);
+      curl_easy_cleanup(t->easy);
     }
-    curl().slist_free_all(t->header_list);
+    curl_slist_free_all(t->header_list);
   }
 
   void run() {
@@ -249,23 +249,23 @@ struct Engine::Impl {
       for (std::uint64_t id : removing) finish(id, std::nullopt);
 
       int running = 0;
-      curl().multi_perform(multi, &running);
+      curl_multi_perform(multi, &running);
       int left = 0;
-      while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURLcode code = msg->data.result;  // read before the handle is removed
         Transfer* t = nullptr;
-        curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         if (code == CURLE_OK) {
           long status = 0;
-          curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+          curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
           if (follow_redirect(*t, status)) continue;
         }
         finish(t->id, outcome(*t, code));
       }
       // Sleeps until a socket is ready, a timer of curl's own is due (it shortens the wait) or
       // start/cancel wakes it: an idle dashboard should not wake this thread at all.
-      curl().multi_poll(multi, nullptr, 0, IDLE_WAIT_MS, nullptr);
+      curl_multi_poll(multi, nullptr, 0, IDLE_WAIT_MS, nullptr);
     }
   }
 };

@@ -1,6 +1,7 @@
+#include <curl/curl.h>
+
 #include <memory>
 
-#include "net/curl_library.hpp"
 #include "net/http.hpp"
 #include "util/text.hpp"
 
@@ -39,31 +40,23 @@ std::string with_query(std::string_view url, const Pairs& query) {
 
 namespace {
 
-using detail::CurlLibrary;
-
 struct UrlDeleter {
-  const CurlLibrary* curl;
-  void operator()(CURLU* url) const { curl->url_cleanup(url); }
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
 std::optional<std::string> part(const Url& url, CURLUPart which, unsigned flags) {
-  const CurlLibrary& curl = *url.get_deleter().curl;
   char* value = nullptr;
-  if (curl.url_get(url.get(), which, &value, flags) != CURLUE_OK) return std::nullopt;
+  if (curl_url_get(url.get(), which, &value, flags) != CURLUE_OK) return std::nullopt;
   std::string out(value);
-  curl.free(value);
+  curl_free(value);
   return out;
 }
 
-// Scheme, host and port, each lower-cased; none when the URL does not parse (or the library that
-// parses it cannot be opened).
+// Scheme, host and port, each lower-cased; none when the URL does not parse.
 std::optional<std::string> origin_of(const std::string& text) {
-  const auto& library = detail::curl_library();
-  if (!library) return std::nullopt;
-  const CurlLibrary& curl = **library;
-  Url url(curl.url(), UrlDeleter{&curl});
-  if (!url || curl.url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+  Url url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
     return std::nullopt;
   auto scheme = part(url, CURLUPART_SCHEME, 0);
   auto host = part(url, CURLUPART_HOST, 0);
