@@ -7,6 +7,8 @@
 
 #include "util/error.hpp"
 
+namespace dashboard {
+
 // What is known of the place the program runs in.
 struct TerminalPlace {
   bool output_is_terminal = true;
@@ -22,3 +24,5 @@ TerminalPlace current_terminal_place();
 // output is not a terminal (a file or a pipe would get escape codes), or the terminal cannot
 // move its cursor (TERM=dumb).
 util::Result<void> check_dashboard_terminal(const TerminalPlace& place);
+
+}  // namespace dashboard

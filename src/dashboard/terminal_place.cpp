@@ -1,10 +1,12 @@
-#include "dashboard_terminal.hpp"
+#include "dashboard/terminal_place.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "tui/terminal_caps.hpp"
+
+namespace dashboard {
 
 TerminalPlace current_terminal_place() {
   TerminalPlace place;
@@ -31,3 +33,5 @@ util::Result<void> check_dashboard_terminal(const TerminalPlace& place) {
   }
   return {};
 }
+
+}  // namespace dashboard

@@ -1,9 +1,11 @@
-#include "once_format.hpp"
+#include "once/format.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include "once.hpp"
-#include "once_record.hpp"
+#include "once/once.hpp"
+#include "once/record.hpp"
+
+namespace once {
 
 namespace {
 
@@ -87,3 +89,5 @@ std::string once_output_line(OnceFormat format, const std::string& requested,
   }
   return once_line(requested, result);
 }
+
+}  // namespace once

@@ -12,6 +12,8 @@
 #include "market/domain.hpp"
 #include "util/error.hpp"
 
+namespace once {
+
 enum class OnceField : std::uint8_t {
   Symbol,
   Price,
@@ -43,3 +45,5 @@ using OnceRecord = std::array<OnceValue, ONCE_FIELD_COUNT>;
 // not 0; time needs a candle.
 OnceRecord once_record(const std::string& requested,
                        const util::Result<market::TickerData>& result);
+
+}  // namespace once

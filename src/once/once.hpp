@@ -7,7 +7,7 @@
 
 #include "market/alerts.hpp"
 #include "market/domain.hpp"
-#include "once_format.hpp"
+#include "once/format.hpp"
 #include "util/error.hpp"
 
 namespace async {
@@ -16,6 +16,8 @@ class Runtime;
 namespace source {
 class DataSource;
 }
+
+namespace once {
 
 // "{symbol:8} {price:>10} {currency} {change}  [{n} candles]" or "{requested:8} error: {error}"
 std::string once_line(const std::string& requested, const util::Result<market::TickerData>& result);
@@ -35,3 +37,5 @@ util::Result<void> run_once(async::Runtime& runtime, const source::DataSource& s
 std::vector<std::string> once_alert_lines(const std::string& symbol,
                                           const util::Result<market::TickerData>& result,
                                           const std::map<std::string, market::Alert>& alerts);
+
+}  // namespace once

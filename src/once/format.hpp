@@ -11,6 +11,8 @@
 #include "market/domain.hpp"
 #include "util/error.hpp"
 
+namespace once {
+
 enum class OnceFormat : std::uint8_t { Text, Json, Csv };
 
 // Every format in the order the help and the completions list them.
@@ -27,3 +29,5 @@ std::optional<std::string> once_header(OnceFormat format);
 // One symbol's result as one line of the format, without the line break.
 std::string once_output_line(OnceFormat format, const std::string& requested,
                              const util::Result<market::TickerData>& result);
+
+}  // namespace once

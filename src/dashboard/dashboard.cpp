@@ -1,4 +1,4 @@
-#include "interactive.hpp"
+#include "dashboard/dashboard.hpp"
 
 #include <chrono>
 #include <memory>
@@ -6,12 +6,14 @@
 
 #include "app/wiring.hpp"
 #include "async/runtime.hpp"
-#include "dashboard_terminal.hpp"
+#include "dashboard/terminal_place.hpp"
 #include "ostrel/worker.hpp"
 #include "poller/poller.hpp"
 #include "tui/terminal.hpp"
 #include "ui/too_small.hpp"
 #include "util/duration.hpp"
+
+namespace dashboard {
 
 util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
                                    const config::Resolved& resolved, source::SharedSource source) {
@@ -49,3 +51,5 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
   (*terminal)->restore();
   return result;
 }
+
+}  // namespace dashboard

@@ -1,11 +1,13 @@
-#include "once.hpp"
+#include "once/once.hpp"
 
 #include <fmt/format.h>
 
 #include "async/block_on.hpp"
 #include "market/price_format.hpp"
-#include "output.hpp"
+#include "output/output.hpp"
 #include "source/source.hpp"
+
+namespace once {
 
 std::string once_line(const std::string& requested,
                       const util::Result<market::TickerData>& result) {
@@ -44,3 +46,5 @@ std::vector<std::string> once_alert_lines(const std::string& symbol,
   }
   return lines;
 }
+
+}  // namespace once

@@ -1,10 +1,12 @@
-#include "once_record.hpp"
+#include "once/record.hpp"
 
 #include <algorithm>
 
-#include "output.hpp"
-#include "plain_number.hpp"
+#include "once/plain_number.hpp"
+#include "output/output.hpp"
 #include "util/time.hpp"
+
+namespace once {
 
 namespace {
 
@@ -62,3 +64,5 @@ OnceRecord once_record(const std::string& requested,
   set(OnceField::Time, text(candle_time(result->candles)));
   return record;
 }
+
+}  // namespace once
