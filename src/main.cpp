@@ -34,13 +34,13 @@ util::Result<int> run(const cli::Args& args) {
   }
 
   if (!args.once) {
-    if (auto ran = dashboard::run_interactive(*runtime, loaded, resolved, *source); !ran) {
+    if (auto ran = dashboard::run(*runtime, loaded, resolved, *source); !ran) {
       return std::unexpected(ran.error());
     }
     return 0;
   }
-  if (auto printed = once::run_once(*runtime, **source, resolved.watchlist, resolved.period,
-                                    args.format, resolved.alerts);
+  if (auto printed = once::run(*runtime, **source, resolved.watchlist, resolved.period, args.format,
+                               resolved.alerts);
       !printed) {
     return std::unexpected(printed.error());
   }

@@ -66,11 +66,11 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
       app.add_option("--theme", theme, theme::presets::cli_theme_help())->type_name("NAME");
   auto* once_opt = app.add_flag("--once", args.once,
                                 "Print quotes once to stdout and exit (no TUI); handy for scripts");
-  const auto format_names = names_of(once::ALL_ONCE_FORMATS, once::format_name);
+  const auto format_names = names_of(once::ALL_FORMATS, once::format_name);
   auto* format_opt = app.add_option("--format", format,
                                     fmt::format("Output of --once: {} [default: {}]",
                                                 fmt::join(format_names, ", "),
-                                                once::format_name(once::OnceFormat::Text)))
+                                                once::format_name(once::Format::Text)))
                          ->type_name("FORMAT")
                          ->check(CLI::IsMember(format_names))
                          ->needs(once_opt);
@@ -103,7 +103,7 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   if (interval_opt->count() > 0) args.interval = market::parse_interval(interval, false).value();
   if (theme_opt->count() > 0) args.theme = theme;
   if (config_opt->count() > 0) args.config = config;
-  if (format_opt->count() > 0) args.format = once::parse_once_format(format).value();
+  if (format_opt->count() > 0) args.format = once::parse_format(format).value();
   return args;
 }
 

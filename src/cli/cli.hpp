@@ -22,7 +22,7 @@ struct Args {
   std::optional<market::Interval> interval;
   std::optional<std::string> theme;
   bool once = false;
-  once::OnceFormat format = once::OnceFormat::Text;  // of the --once lines
+  once::Format format = once::Format::Text;  // of the --once lines
   std::optional<std::filesystem::path> config;
 
   // The values that win over the configuration file.

@@ -15,9 +15,9 @@
 
 namespace dashboard {
 
-util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
-                                   const config::Resolved& resolved, source::SharedSource source) {
-  if (auto usable = check_dashboard_terminal(current_terminal_place()); !usable) return usable;
+util::Result<void> run(async::Runtime& runtime, const config::Loaded& loaded,
+                       const config::Resolved& resolved, source::SharedSource source) {
+  if (auto usable = check_terminal(current_terminal_place()); !usable) return usable;
   auto api_key = loaded.config.key_value(config::OSTREL_KEY);
   const bool news_enabled = api_key.has_value();
   const std::string source_name(source->name());

@@ -19,7 +19,7 @@ TerminalPlace current_terminal_place() {
   return place;
 }
 
-util::Result<void> check_dashboard_terminal(const TerminalPlace& place) {
+util::Result<void> check_terminal(const TerminalPlace& place) {
   if (!place.output_is_terminal) {
     return util::fail(
         "standard output is not a terminal; the dashboard needs one (use --once for output to a "

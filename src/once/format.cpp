@@ -9,7 +9,7 @@ namespace once {
 
 namespace {
 
-constexpr std::array<std::string_view, ALL_ONCE_FORMATS.size()> FORMAT_NAMES{"text", "json", "csv"};
+constexpr std::array<std::string_view, ALL_FORMATS.size()> FORMAT_NAMES{"text", "json", "csv"};
 
 std::string json_string(const std::string& text) {
   // The text is valid UTF-8 by now (made one line), so the escaping cannot throw.
@@ -18,12 +18,12 @@ std::string json_string(const std::string& text) {
 
 // {"symbol":"AAPL","price":227.55,...}: every member always present, null where a fact is
 // missing, so that every line has the same shape.
-std::string json_line(const OnceRecord& record) {
+std::string json_line(const Record& record) {
   std::string out = "{";
-  for (std::size_t i = 0; i < ONCE_FIELD_COUNT; ++i) {
+  for (std::size_t i = 0; i < FIELD_COUNT; ++i) {
     if (i > 0) out += ',';
-    out += json_string(std::string(ONCE_FIELD_NAMES[i])) + ':';
-    const OnceValue& value = record[i];
+    out += json_string(std::string(FIELD_NAMES[i])) + ':';
+    const Value& value = record[i];
     if (!value.text) {
       out += "null";
     } else {
@@ -45,9 +45,9 @@ std::string csv_field(const std::string& text) {
   return out + "\"";
 }
 
-std::string csv_line(const OnceRecord& record) {
+std::string csv_line(const Record& record) {
   std::string out;
-  for (std::size_t i = 0; i < ONCE_FIELD_COUNT; ++i) {
+  for (std::size_t i = 0; i < FIELD_COUNT; ++i) {
     if (i > 0) out += ',';
     if (record[i].text) out += csv_field(*record[i].text);
   }
@@ -56,38 +56,38 @@ std::string csv_line(const OnceRecord& record) {
 
 }  // namespace
 
-std::string_view format_name(OnceFormat format) {
+std::string_view format_name(Format format) {
   return FORMAT_NAMES[static_cast<std::size_t>(format)];
 }
 
-std::optional<OnceFormat> parse_once_format(std::string_view name) {
-  for (OnceFormat format : ALL_ONCE_FORMATS) {
+std::optional<Format> parse_format(std::string_view name) {
+  for (Format format : ALL_FORMATS) {
     if (format_name(format) == name) return format;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> once_header(OnceFormat format) {
-  if (format != OnceFormat::Csv) return std::nullopt;
-  std::string header;
-  for (std::string_view name : ONCE_FIELD_NAMES) {
-    if (!header.empty()) header += ',';
-    header += name;
+std::optional<std::string> header(Format format) {
+  if (format != Format::Csv) return std::nullopt;
+  std::string names;
+  for (std::string_view name : FIELD_NAMES) {
+    if (!names.empty()) names += ',';
+    names += name;
   }
-  return header;
+  return names;
 }
 
-std::string once_output_line(OnceFormat format, const std::string& requested,
-                             const util::Result<market::TickerData>& result) {
+std::string output_line(Format format, const std::string& requested,
+                        const util::Result<market::TickerData>& result) {
   switch (format) {
-    case OnceFormat::Text:
-      return once_line(requested, result);
-    case OnceFormat::Json:
-      return json_line(once_record(requested, result));
-    case OnceFormat::Csv:
-      return csv_line(once_record(requested, result));
+    case Format::Text:
+      return text_line(requested, result);
+    case Format::Json:
+      return json_line(record_of(requested, result));
+    case Format::Csv:
+      return csv_line(record_of(requested, result));
   }
-  return once_line(requested, result);
+  return text_line(requested, result);
 }
 
 }  // namespace once

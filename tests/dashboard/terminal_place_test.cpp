@@ -20,7 +20,7 @@ TEST(Startup, TheDashboardRefusesPlacesWhereItCannotWorkAndPointsToOnce) {
        "--once for plain output)"},
   };
   for (const auto& c : cases) {
-    const auto checked = dashboard::check_dashboard_terminal(c.place);
+    const auto checked = dashboard::check_terminal(c.place);
     EXPECT_EQ(checked ? "" : checked.error().message(), c.error) << c.place.term.value_or("-");
   }
   // The real TERM=dumb entry has no cursor addressing.

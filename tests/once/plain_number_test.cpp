@@ -62,13 +62,13 @@ TEST(OnceRecord, DerivedFactsAndLimits) {
         market::TickerData{{"X", price, prev, "USD"},
                            {market::Candle{time, price, price, price, price, std::nullopt}}});
   };
-  EXPECT_EQ(once::once_output_line(once::OnceFormat::Csv, "X", data(0.3, 0.1, 0)),
+  EXPECT_EQ(once::output_line(once::Format::Csv, "X", data(0.3, 0.1, 0)),
             "X,0.3,USD,0.2,200,0.1,1,1970-01-01T00:00:00Z,");
-  EXPECT_EQ(once::once_output_line(once::OnceFormat::Csv, "X", data(99.5, 100.25, -1)),
+  EXPECT_EQ(once::output_line(once::Format::Csv, "X", data(99.5, 100.25, -1)),
             "X,99.5,USD,-0.75,-0.7481,100.25,1,1969-12-31T23:59:59Z,");
-  EXPECT_EQ(once::once_output_line(once::OnceFormat::Csv, "X", data(1, 2, 253'402'300'800)),
+  EXPECT_EQ(once::output_line(once::Format::Csv, "X", data(1, 2, 253'402'300'800)),
             "X,1,USD,-1,-50,2,1,,");  // past year 9999
-  EXPECT_EQ(once::once_output_line(once::OnceFormat::Json, "X", data(NAN, std::nullopt, 0)),
+  EXPECT_EQ(once::output_line(once::Format::Json, "X", data(NAN, std::nullopt, 0)),
             R"({"symbol":"X","price":null,"currency":"USD","change":null,"change_pct":null,)"
             R"("prev_close":null,"candles":1,"time":"1970-01-01T00:00:00Z","error":null})");
 }

@@ -139,8 +139,7 @@ TEST_F(Once, JsonLinesParseBackWithEveryFact) {
     ASSERT_TRUE(object.is_object()) << lines[i];
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) keys.push_back(key);
-    EXPECT_EQ(keys, std::vector<std::string>(once::ONCE_FIELD_NAMES.begin(),
-                                             once::ONCE_FIELD_NAMES.end()));
+    EXPECT_EQ(keys, std::vector<std::string>(once::FIELD_NAMES.begin(), once::FIELD_NAMES.end()));
 
     const Expected& want = expected[i];
     EXPECT_EQ(object["symbol"], want.symbol) << lines[i];
@@ -175,22 +174,22 @@ TEST_F(Once, CsvParsesBackStrictlyAndAgreesWithJson) {
   ASSERT_TRUE(records) << "not RFC 4180:\n" << csv.out;
   ASSERT_EQ(records->size(), SYMBOLS.size() + 1) << csv.out;
   EXPECT_EQ(records->front(),
-            std::vector<std::string>(once::ONCE_FIELD_NAMES.begin(), once::ONCE_FIELD_NAMES.end()));
+            std::vector<std::string>(once::FIELD_NAMES.begin(), once::FIELD_NAMES.end()));
 
   const auto json_lines = lines_of(json.out);
   ASSERT_EQ(json_lines.size(), SYMBOLS.size());
   for (std::size_t row = 0; row < SYMBOLS.size(); ++row) {
     const auto& record = (*records)[row + 1];
-    ASSERT_EQ(record.size(), once::ONCE_FIELD_COUNT) << json_lines[row];
+    ASSERT_EQ(record.size(), once::FIELD_COUNT) << json_lines[row];
     const Json object = Json::parse(json_lines[row]);
-    for (std::size_t k = 0; k < once::ONCE_FIELD_COUNT; ++k) {
-      const Json& value = object[std::string(once::ONCE_FIELD_NAMES[k])];
+    for (std::size_t k = 0; k < once::FIELD_COUNT; ++k) {
+      const Json& value = object[std::string(once::FIELD_NAMES[k])];
       if (value.is_null()) {
-        EXPECT_EQ(record[k], "") << once::ONCE_FIELD_NAMES[k] << " of " << json_lines[row];
+        EXPECT_EQ(record[k], "") << once::FIELD_NAMES[k] << " of " << json_lines[row];
       } else if (value.is_string()) {
-        EXPECT_EQ(record[k], value.get<std::string>()) << once::ONCE_FIELD_NAMES[k];
+        EXPECT_EQ(record[k], value.get<std::string>()) << once::FIELD_NAMES[k];
       } else {
-        EXPECT_EQ(record[k], raw_member(json_lines[row], once::ONCE_FIELD_NAMES[k]));
+        EXPECT_EQ(record[k], raw_member(json_lines[row], once::FIELD_NAMES[k]));
         EXPECT_TRUE(is_plain_number(record[k])) << record[k];
       }
     }
