@@ -22,8 +22,8 @@
 #include "config/resolved/resolved.hpp"
 #include "keymap/keymap.hpp"
 #include "market/domain.hpp"
-#include "once_format.hpp"
-#include "once_record.hpp"
+#include "once/format.hpp"
+#include "once/record.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
 #include "views/views.hpp"
@@ -165,8 +165,8 @@ const std::map<std::string, std::function<std::string()>>& fields() {
       {"RANGES", [] { return words(market::ALL_RANGES, [](auto r) { return market::name(r); }); }},
       {"INTERVALS",
        [] { return words(market::ALL_INTERVALS, [](auto i) { return market::name(i); }); }},
-      {"FORMATS", [] { return words(ALL_ONCE_FORMATS, format_name); }},
-      {"FIELDS", [] { return words(ONCE_FIELD_NAMES, [](auto n) { return n; }); }},
+      {"FORMATS", [] { return words(once::ALL_FORMATS, once::format_name); }},
+      {"FIELDS", [] { return words(once::FIELD_NAMES, [](auto n) { return n; }); }},
       {"PRESETS", [] { return words(theme::presets::ALL, [](const auto& p) { return p.name; }); }},
       {"SOURCES", source_names},
       {"DEFAULT_PRESET", [] { return std::string(theme::presets::DEFAULT_NAME); }},

@@ -6,17 +6,16 @@
 #include <variant>
 
 #include "async/runtime.hpp"
-#include "cli.hpp"
+#include "cli/cli.hpp"
 #include "config/resolved/resolved.hpp"
-#include "interactive.hpp"
-#include "once.hpp"
-#include "output.hpp"
+#include "dashboard/dashboard.hpp"
+#include "once/once.hpp"
+#include "output/output.hpp"
 #include "source/source.hpp"
-#include "startup.hpp"
 
 namespace {
 
-util::Result<int> run(const Args& args) {
+util::Result<int> run(const cli::Args& args) {
   std::ostringstream load_warnings;
   auto loaded = config::load_at(args.config, load_warnings);
   (void)output::lines(output::Stream::Err, load_warnings.str());
@@ -35,13 +34,13 @@ util::Result<int> run(const Args& args) {
   }
 
   if (!args.once) {
-    if (auto ran = run_interactive(*runtime, loaded, resolved, *source); !ran) {
+    if (auto ran = dashboard::run(*runtime, loaded, resolved, *source); !ran) {
       return std::unexpected(ran.error());
     }
     return 0;
   }
-  if (auto printed = run_once(*runtime, **source, resolved.watchlist, resolved.period, args.format,
-                              resolved.alerts);
+  if (auto printed = once::run(*runtime, **source, resolved.watchlist, resolved.period, args.format,
+                               resolved.alerts);
       !printed) {
     return std::unexpected(printed.error());
   }
@@ -52,9 +51,9 @@ util::Result<int> run(const Args& args) {
 
 int main(int argc, char** argv) {
   output::hold_closed_streams();
-  auto parsed = parse_args(argc, argv);
-  if (auto* exit_now = std::get_if<ExitNow>(&parsed)) return exit_now->status;
-  auto status = run(std::get<Args>(parsed));
+  auto parsed = cli::parse_args(argc, argv);
+  if (auto* exit_now = std::get_if<cli::ExitNow>(&parsed)) return exit_now->status;
+  auto status = run(std::get<cli::Args>(parsed));
   if (!status) {
     output::fatal_error(status.error());
     return 1;

@@ -5,5 +5,9 @@
 
 #include "util/error.hpp"
 
+namespace output {
+
 // "Error: {message}", then the causes under "Caused by:".
 std::string render_fatal_error(const util::Error& error);
+
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "interactive.hpp"
+#include "dashboard/dashboard.hpp"
 
 #include <chrono>
 #include <memory>
@@ -6,16 +6,18 @@
 
 #include "app/wiring.hpp"
 #include "async/runtime.hpp"
-#include "dashboard_terminal.hpp"
+#include "dashboard/terminal_place.hpp"
 #include "ostrel/worker.hpp"
 #include "poller/poller.hpp"
 #include "tui/terminal.hpp"
 #include "ui/too_small.hpp"
 #include "util/duration.hpp"
 
-util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
-                                   const config::Resolved& resolved, source::SharedSource source) {
-  if (auto usable = check_dashboard_terminal(current_terminal_place()); !usable) return usable;
+namespace dashboard {
+
+util::Result<void> run(async::Runtime& runtime, const config::Loaded& loaded,
+                       const config::Resolved& resolved, source::SharedSource source) {
+  if (auto usable = check_terminal(current_terminal_place()); !usable) return usable;
   auto api_key = loaded.config.key_value(config::OSTREL_KEY);
   const bool news_enabled = api_key.has_value();
   const std::string source_name(source->name());
@@ -50,3 +52,5 @@ util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded
   (*terminal)->restore();
   return result;
 }
+
+}  // namespace dashboard

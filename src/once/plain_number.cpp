@@ -1,10 +1,10 @@
-#include "plain_number.hpp"
+#include "once/plain_number.hpp"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
-namespace plain_number {
+namespace once::plain_number {
 
 namespace {
 
@@ -77,4 +77,4 @@ int decimals(double value) {
   return point == std::string::npos ? 0 : static_cast<int>(text->size() - point - 1);
 }
 
-}  // namespace plain_number
+}  // namespace once::plain_number

@@ -1,10 +1,12 @@
-#include "dashboard_terminal.hpp"
+#include "dashboard/terminal_place.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "tui/terminal_caps.hpp"
+
+namespace dashboard {
 
 TerminalPlace current_terminal_place() {
   TerminalPlace place;
@@ -17,7 +19,7 @@ TerminalPlace current_terminal_place() {
   return place;
 }
 
-util::Result<void> check_dashboard_terminal(const TerminalPlace& place) {
+util::Result<void> check_terminal(const TerminalPlace& place) {
   if (!place.output_is_terminal) {
     return util::fail(
         "standard output is not a terminal; the dashboard needs one (use --once for output to a "
@@ -31,3 +33,5 @@ util::Result<void> check_dashboard_terminal(const TerminalPlace& place) {
   }
   return {};
 }
+
+}  // namespace dashboard

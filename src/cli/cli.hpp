@@ -10,7 +10,9 @@
 
 #include "config/resolved/command_line.hpp"
 #include "market/domain.hpp"
-#include "once_format.hpp"
+#include "once/format.hpp"
+
+namespace cli {
 
 struct Args {
   std::vector<std::string> symbols;
@@ -20,7 +22,7 @@ struct Args {
   std::optional<market::Interval> interval;
   std::optional<std::string> theme;
   bool once = false;
-  OnceFormat format = OnceFormat::Text;  // of the --once lines
+  once::Format format = once::Format::Text;  // of the --once lines
   std::optional<std::filesystem::path> config;
 
   // The values that win over the configuration file.
@@ -37,3 +39,5 @@ struct ExitNow {
 };
 
 std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv);
+
+}  // namespace cli

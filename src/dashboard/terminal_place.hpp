@@ -7,6 +7,8 @@
 
 #include "util/error.hpp"
 
+namespace dashboard {
+
 // What is known of the place the program runs in.
 struct TerminalPlace {
   bool output_is_terminal = true;
@@ -21,4 +23,6 @@ TerminalPlace current_terminal_place();
 // A one-line error that points to --once when the dashboard cannot work at `place`: standard
 // output is not a terminal (a file or a pipe would get escape codes), or the terminal cannot
 // move its cursor (TERM=dumb).
-util::Result<void> check_dashboard_terminal(const TerminalPlace& place);
+util::Result<void> check_terminal(const TerminalPlace& place);
+
+}  // namespace dashboard

@@ -1,4 +1,4 @@
-#include "output.hpp"
+#include "output/output.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "startup.hpp"
+#include "output/fatal_error.hpp"
 #include "tui/unicode.hpp"
 
 namespace output {

@@ -10,9 +10,13 @@ namespace async {
 class Runtime;
 }
 
+namespace dashboard {
+
 // Starts the poller and the news worker on `runtime`, takes the terminal and runs the dashboard
 // until the user quits. The terminal is restored before this returns, on every path, so the
 // caller may print the error at once. Everything made here is gone when it returns; the runtime
 // (and with it the two tasks) is the caller's to drop afterwards.
-util::Result<void> run_interactive(async::Runtime& runtime, const config::Loaded& loaded,
-                                   const config::Resolved& resolved, source::SharedSource source);
+util::Result<void> run(async::Runtime& runtime, const config::Loaded& loaded,
+                       const config::Resolved& resolved, source::SharedSource source);
+
+}  // namespace dashboard

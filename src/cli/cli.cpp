@@ -1,4 +1,4 @@
-#include "cli.hpp"
+#include "cli/cli.hpp"
 
 #include <fmt/format.h>
 
@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "config/resolved/resolved.hpp"
-#include "output.hpp"
+#include "output/output.hpp"
 #include "source/registry.hpp"
 #include "theme/presets.hpp"
+
+namespace cli {
 
 namespace {
 
@@ -64,14 +66,14 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
       app.add_option("--theme", theme, theme::presets::cli_theme_help())->type_name("NAME");
   auto* once_opt = app.add_flag("--once", args.once,
                                 "Print quotes once to stdout and exit (no TUI); handy for scripts");
-  const auto format_names = names_of(ALL_ONCE_FORMATS, format_name);
-  auto* format_opt =
-      app.add_option("--format", format,
-                     fmt::format("Output of --once: {} [default: {}]",
-                                 fmt::join(format_names, ", "), format_name(OnceFormat::Text)))
-          ->type_name("FORMAT")
-          ->check(CLI::IsMember(format_names))
-          ->needs(once_opt);
+  const auto format_names = names_of(once::ALL_FORMATS, once::format_name);
+  auto* format_opt = app.add_option("--format", format,
+                                    fmt::format("Output of --once: {} [default: {}]",
+                                                fmt::join(format_names, ", "),
+                                                once::format_name(once::Format::Text)))
+                         ->type_name("FORMAT")
+                         ->check(CLI::IsMember(format_names))
+                         ->needs(once_opt);
   auto* config_opt =
       app.add_option("--config", config,
                      "Use an alternate config file (the settings screen saves back to it)")
@@ -101,6 +103,8 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
   if (interval_opt->count() > 0) args.interval = market::parse_interval(interval, false).value();
   if (theme_opt->count() > 0) args.theme = theme;
   if (config_opt->count() > 0) args.config = config;
-  if (format_opt->count() > 0) args.format = parse_once_format(format).value();
+  if (format_opt->count() > 0) args.format = once::parse_format(format).value();
   return args;
 }
+
+}  // namespace cli

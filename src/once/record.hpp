@@ -12,7 +12,9 @@
 #include "market/domain.hpp"
 #include "util/error.hpp"
 
-enum class OnceField : std::uint8_t {
+namespace once {
+
+enum class Field : std::uint8_t {
   Symbol,
   Price,
   Currency,
@@ -24,22 +26,23 @@ enum class OnceField : std::uint8_t {
   Error,
 };
 
-inline constexpr std::size_t ONCE_FIELD_COUNT = 9;
+inline constexpr std::size_t FIELD_COUNT = 9;
 
 // The field names in output order (the CSV header, the JSON members).
-inline constexpr std::array<std::string_view, ONCE_FIELD_COUNT> ONCE_FIELD_NAMES{
+inline constexpr std::array<std::string_view, FIELD_COUNT> FIELD_NAMES{
     "symbol",     "price",   "currency", "change", "change_pct",
     "prev_close", "candles", "time",     "error"};
 
-struct OnceValue {
+struct Value {
   bool is_number = false;
   std::optional<std::string> text;  // none: the fact is missing (null in JSON, empty in CSV)
 };
 
-using OnceRecord = std::array<OnceValue, ONCE_FIELD_COUNT>;
+using Record = std::array<Value, FIELD_COUNT>;
 
 // A success fills everything it knows, with the symbol as the source reports it; a failure
 // fills the requested symbol and the error. change and change_pct need a previous close that is
 // not 0; time needs a candle.
-OnceRecord once_record(const std::string& requested,
-                       const util::Result<market::TickerData>& result);
+Record record_of(const std::string& requested, const util::Result<market::TickerData>& result);
+
+}  // namespace once

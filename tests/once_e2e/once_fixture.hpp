@@ -14,18 +14,9 @@
 #include "support/fake_server.hpp"
 #include "support/paths.hpp"
 #include "support/process.hpp"
+#include "support/unwritable_outputs.hpp"
 
 namespace once_fixture {
-
-// Ways standard output cannot be written, each with the reason the program must give.
-struct UnwritableOutput {
-  const char* redirect;  // a shell redirection
-  std::string reason;
-};
-inline const UnwritableOutput UNWRITABLE_OUTPUTS[] = {
-    {">/dev/full", "No space left on device (os error 28)"},
-    {">&-", "Bad file descriptor (os error 9)"},
-};
 
 using testing_support::FakeServer;
 using testing_support::ProcessResult;

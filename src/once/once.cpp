@@ -1,13 +1,15 @@
-#include "once.hpp"
+#include "once/once.hpp"
 
 #include <fmt/format.h>
 
 #include "async/block_on.hpp"
 #include "market/price_format.hpp"
-#include "output.hpp"
+#include "output/output.hpp"
 #include "source/source.hpp"
 
-std::string once_line(const std::string& requested,
+namespace once {
+
+std::string text_line(const std::string& requested,
                       const util::Result<market::TickerData>& result) {
   if (!result) return fmt::format("{:<8} error: {}", requested, result.error().full_text());
   const market::Quote& q = result->quote;
@@ -16,26 +18,26 @@ std::string once_line(const std::string& requested,
                      result->candles.size());
 }
 
-util::Result<void> run_once(async::Runtime& runtime, const source::DataSource& source,
-                            const std::vector<std::string>& watchlist, market::Period period,
-                            OnceFormat format, const std::map<std::string, market::Alert>& alerts) {
-  if (const auto header = once_header(format)) {
-    if (auto printed = output::line(output::Stream::Out, *header); !printed) return printed;
+util::Result<void> run(async::Runtime& runtime, const source::DataSource& source,
+                       const std::vector<std::string>& watchlist, market::Period period,
+                       Format format, const std::map<std::string, market::Alert>& alerts) {
+  if (const auto first = header(format)) {
+    if (auto printed = output::line(output::Stream::Out, *first); !printed) return printed;
   }
   for (const auto& symbol : watchlist) {
     auto data = async::block_on(runtime, source.fetch(symbol, period.range, period.interval));
-    const std::string line = once_output_line(format, symbol, data);
+    const std::string line = output_line(format, symbol, data);
     if (auto printed = output::line(output::Stream::Out, line); !printed) return printed;
-    for (const std::string& alert : once_alert_lines(symbol, data, alerts)) {
+    for (const std::string& alert : alert_lines(symbol, data, alerts)) {
       (void)output::line(output::Stream::Err, alert);
     }
   }
   return {};
 }
 
-std::vector<std::string> once_alert_lines(const std::string& symbol,
-                                          const util::Result<market::TickerData>& result,
-                                          const std::map<std::string, market::Alert>& alerts) {
+std::vector<std::string> alert_lines(const std::string& symbol,
+                                     const util::Result<market::TickerData>& result,
+                                     const std::map<std::string, market::Alert>& alerts) {
   std::vector<std::string> lines;
   const auto alert = alerts.find(symbol);
   if (!result || alert == alerts.end()) return lines;
@@ -44,3 +46,5 @@ std::vector<std::string> once_alert_lines(const std::string& symbol,
   }
   return lines;
 }
+
+}  // namespace once

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace plain_number {
+namespace once::plain_number {
 
 // The shortest text that reads back as exactly this value: 227.55, 0.00001234, 1000000.
 std::optional<std::string> exact(double value);
@@ -17,4 +17,4 @@ std::optional<std::string> rounded(double value, int decimals);
 // The places after the decimal point in exact(value): 227.55 -> 2, 12 -> 0.
 int decimals(double value);
 
-}  // namespace plain_number
+}  // namespace once::plain_number

@@ -1,4 +1,4 @@
-#include "plain_number.hpp"
+#include "once/plain_number.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "once_format.hpp"
+#include "once/format.hpp"
 
 TEST(PlainNumber, ExactIsTheShortestTextThatReadsBackWithoutExponentOrSign) {
   struct Case {
@@ -27,8 +27,8 @@ TEST(PlainNumber, ExactIsTheShortestTextThatReadsBackWithoutExponentOrSign) {
       {std::numeric_limits<double>::denorm_min(), "0." + std::string(323, '0') + "5", 324},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(plain_number::exact(c.value), c.text) << c.value;
-    EXPECT_EQ(plain_number::decimals(c.value), c.decimals) << c.value;
+    EXPECT_EQ(once::plain_number::exact(c.value), c.text) << c.value;
+    EXPECT_EQ(once::plain_number::decimals(c.value), c.decimals) << c.value;
     if (c.text) {
       EXPECT_EQ(std::strtod(c.text->c_str(), nullptr), c.value) << *c.text;
     }
@@ -51,7 +51,7 @@ TEST(PlainNumber, RoundedDropsTrailingZerosAndNegativeZero) {
       {-1e300, 0, "-1" + std::string(300, '0')},
       {NAN, 2, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(plain_number::rounded(c.value, c.decimals), c.text);
+  for (const auto& c : cases) EXPECT_EQ(once::plain_number::rounded(c.value, c.decimals), c.text);
 }
 
 // The facts that the recorded replies do not reach: a change whose subtraction leaves binary
@@ -62,13 +62,13 @@ TEST(OnceRecord, DerivedFactsAndLimits) {
         market::TickerData{{"X", price, prev, "USD"},
                            {market::Candle{time, price, price, price, price, std::nullopt}}});
   };
-  EXPECT_EQ(once_output_line(OnceFormat::Csv, "X", data(0.3, 0.1, 0)),
+  EXPECT_EQ(once::output_line(once::Format::Csv, "X", data(0.3, 0.1, 0)),
             "X,0.3,USD,0.2,200,0.1,1,1970-01-01T00:00:00Z,");
-  EXPECT_EQ(once_output_line(OnceFormat::Csv, "X", data(99.5, 100.25, -1)),
+  EXPECT_EQ(once::output_line(once::Format::Csv, "X", data(99.5, 100.25, -1)),
             "X,99.5,USD,-0.75,-0.7481,100.25,1,1969-12-31T23:59:59Z,");
-  EXPECT_EQ(once_output_line(OnceFormat::Csv, "X", data(1, 2, 253'402'300'800)),
+  EXPECT_EQ(once::output_line(once::Format::Csv, "X", data(1, 2, 253'402'300'800)),
             "X,1,USD,-1,-50,2,1,,");  // past year 9999
-  EXPECT_EQ(once_output_line(OnceFormat::Json, "X", data(NAN, std::nullopt, 0)),
+  EXPECT_EQ(once::output_line(once::Format::Json, "X", data(NAN, std::nullopt, 0)),
             R"({"symbol":"X","price":null,"currency":"USD","change":null,"change_pct":null,)"
             R"("prev_close":null,"candles":1,"time":"1970-01-01T00:00:00Z","error":null})");
 }

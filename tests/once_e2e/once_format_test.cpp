@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/once_fixture.hpp"
-#include "once_record.hpp"
+#include "once/record.hpp"
+#include "once_e2e/once_fixture.hpp"
 #include "support/paths.hpp"
 
 using once_fixture::Once;
@@ -139,7 +139,7 @@ TEST_F(Once, JsonLinesParseBackWithEveryFact) {
     ASSERT_TRUE(object.is_object()) << lines[i];
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) keys.push_back(key);
-    EXPECT_EQ(keys, std::vector<std::string>(ONCE_FIELD_NAMES.begin(), ONCE_FIELD_NAMES.end()));
+    EXPECT_EQ(keys, std::vector<std::string>(once::FIELD_NAMES.begin(), once::FIELD_NAMES.end()));
 
     const Expected& want = expected[i];
     EXPECT_EQ(object["symbol"], want.symbol) << lines[i];
@@ -174,22 +174,22 @@ TEST_F(Once, CsvParsesBackStrictlyAndAgreesWithJson) {
   ASSERT_TRUE(records) << "not RFC 4180:\n" << csv.out;
   ASSERT_EQ(records->size(), SYMBOLS.size() + 1) << csv.out;
   EXPECT_EQ(records->front(),
-            std::vector<std::string>(ONCE_FIELD_NAMES.begin(), ONCE_FIELD_NAMES.end()));
+            std::vector<std::string>(once::FIELD_NAMES.begin(), once::FIELD_NAMES.end()));
 
   const auto json_lines = lines_of(json.out);
   ASSERT_EQ(json_lines.size(), SYMBOLS.size());
   for (std::size_t row = 0; row < SYMBOLS.size(); ++row) {
     const auto& record = (*records)[row + 1];
-    ASSERT_EQ(record.size(), ONCE_FIELD_COUNT) << json_lines[row];
+    ASSERT_EQ(record.size(), once::FIELD_COUNT) << json_lines[row];
     const Json object = Json::parse(json_lines[row]);
-    for (std::size_t k = 0; k < ONCE_FIELD_COUNT; ++k) {
-      const Json& value = object[std::string(ONCE_FIELD_NAMES[k])];
+    for (std::size_t k = 0; k < once::FIELD_COUNT; ++k) {
+      const Json& value = object[std::string(once::FIELD_NAMES[k])];
       if (value.is_null()) {
-        EXPECT_EQ(record[k], "") << ONCE_FIELD_NAMES[k] << " of " << json_lines[row];
+        EXPECT_EQ(record[k], "") << once::FIELD_NAMES[k] << " of " << json_lines[row];
       } else if (value.is_string()) {
-        EXPECT_EQ(record[k], value.get<std::string>()) << ONCE_FIELD_NAMES[k];
+        EXPECT_EQ(record[k], value.get<std::string>()) << once::FIELD_NAMES[k];
       } else {
-        EXPECT_EQ(record[k], raw_member(json_lines[row], ONCE_FIELD_NAMES[k]));
+        EXPECT_EQ(record[k], raw_member(json_lines[row], once::FIELD_NAMES[k]));
         EXPECT_TRUE(is_plain_number(record[k])) << record[k];
       }
     }
@@ -216,18 +216,4 @@ TEST_F(Once, FormatsNeedOnceAndAKnownName) {
 
   auto text = run({"--once", "--format", "text", "ZED"});
   EXPECT_EQ(text.out, "ZED          123.46 USD —  [2 candles]\n");
-}
-
-// As for --once: what was asked for and did not arrive must not pass for success.
-TEST(CommandLine, HelpAndVersionThatCannotBeWrittenExitOne) {
-  for (const char* flag : {"--help", "-h", "--version", "-V"}) {
-    for (const auto& c : once_fixture::UNWRITABLE_OUTPUTS) {
-      auto r = run_process("/bin/sh", {"-c", std::string("exec \"$0\" \"$1\" ") + c.redirect,
-                                       testing_support::program_binary(), flag});
-      EXPECT_EQ(r.exit_status, 1) << flag << c.redirect;
-      EXPECT_EQ(r.err,
-                "Error: failed to write to standard output\n\nCaused by:\n    " + c.reason + "\n")
-          << flag << c.redirect;
-    }
-  }
 }

@@ -11,19 +11,22 @@
 #include "market/domain.hpp"
 #include "util/error.hpp"
 
-enum class OnceFormat : std::uint8_t { Text, Json, Csv };
+namespace once {
+
+enum class Format : std::uint8_t { Text, Json, Csv };
 
 // Every format in the order the help and the completions list them.
-inline constexpr std::array<OnceFormat, 3> ALL_ONCE_FORMATS{OnceFormat::Text, OnceFormat::Json,
-                                                            OnceFormat::Csv};
+inline constexpr std::array<Format, 3> ALL_FORMATS{Format::Text, Format::Json, Format::Csv};
 
 // The --format word: "text", "json", "csv".
-std::string_view format_name(OnceFormat format);
-std::optional<OnceFormat> parse_once_format(std::string_view name);
+std::string_view format_name(Format format);
+std::optional<Format> parse_format(std::string_view name);
 
 // The line printed before the first result, if the format has one (the CSV header).
-std::optional<std::string> once_header(OnceFormat format);
+std::optional<std::string> header(Format format);
 
 // One symbol's result as one line of the format, without the line break.
-std::string once_output_line(OnceFormat format, const std::string& requested,
-                             const util::Result<market::TickerData>& result);
+std::string output_line(Format format, const std::string& requested,
+                        const util::Result<market::TickerData>& result);
+
+}  // namespace once

@@ -1,8 +1,10 @@
-#include "startup.hpp"
+#include "output/fatal_error.hpp"
 
 #include <fmt/format.h>
 
 #include <vector>
+
+namespace output {
 
 std::string render_fatal_error(const util::Error& error) {
   std::string out = "Error: " + error.message() + "\n";
@@ -15,3 +17,5 @@ std::string render_fatal_error(const util::Error& error) {
   for (std::size_t i = 0; i < causes.size(); ++i) out += fmt::format("{:>5}: {}\n", i, causes[i]);
   return out;
 }
+
+}  // namespace output
