@@ -8,12 +8,16 @@
 #include <variant>
 
 #include "support/test_app.hpp"
+#include "support/view_tabs.hpp"
 
 namespace {
 
 using testing_support::char_key;
+using testing_support::FIRST_VIEW;
+using testing_support::LAST_VIEW;
 using testing_support::named_key;
 using testing_support::TestApp;
+using testing_support::view_digit;
 using Kind = tui::KeyCode::Kind;
 
 struct Snapshot {
@@ -79,16 +83,24 @@ void with_articles(TestApp& t, std::size_t count) {
   t.deliver(testing_support::feed_page("AAPL", uids, std::nullopt, 7));
 }
 
+// The digits 1-9 open the views in tab order; with nine views none would be left over.
+static_assert(views::VIEW_COUNT < 9, "the cases of the digits past the last view need a view less");
+// The first digit that opens no view.
+constexpr char32_t kDigitPastTheLastView = U'1' + views::VIEW_COUNT;
+
 const KeyCase kCases[] = {
-    {"digit 5 opens Insider",
+    {"the last view's digit opens it",
      nullptr,
-     {char_key(U'5')},
-     [](Snapshot& s) { s.view = views::ViewId::Insider; }},
-    {"digit 6 is ignored", nullptr, {char_key(U'6')}, nullptr},
+     {char_key(view_digit(LAST_VIEW))},
+     [](Snapshot& s) { s.view = LAST_VIEW; }},
+    {"the digit past the last view is ignored",
+     nullptr,
+     {char_key(kDigitPastTheLastView)},
+     nullptr},
     {"digit 9 is ignored", nullptr, {char_key(U'9')}, nullptr},
     {"digit with a modifier still switches",
      nullptr,
-     {char_key(U'3', tui::KeyModifiers::Alt)},
+     {char_key(view_digit(views::ViewId::Table), tui::KeyModifiers::Alt)},
      [](Snapshot& s) { s.view = views::ViewId::Table; }},
     {"the current view's digit keeps the article",
      [](TestApp& t) {
@@ -96,7 +108,7 @@ const KeyCase kCases[] = {
        t.app->news.article = 3;
        t.app->news.detail_scroll = 4;
      },
-     {char_key(U'2')},
+     {char_key(view_digit(views::ViewId::News))},
      nullptr},
     {"another view's digit resets article and detail",
      [](TestApp& t) {
@@ -104,7 +116,7 @@ const KeyCase kCases[] = {
        t.app->news.article = 3;
        t.app->news.detail_scroll = 4;
      },
-     {char_key(U'1')},
+     {char_key(view_digit(views::ViewId::Split))},
      [](Snapshot& s) {
        s.view = views::ViewId::Split;
        s.article = 0;
@@ -112,17 +124,17 @@ const KeyCase kCases[] = {
      }},
     {"a released key does nothing",
      nullptr,
-     {tui::KeyEvent{tui::KeyCode::character(U'2'), tui::KeyModifiers::None,
-                    tui::KeyEventKind::Release}},
+     {tui::KeyEvent{tui::KeyCode::character(view_digit(views::ViewId::News)),
+                    tui::KeyModifiers::None, tui::KeyEventKind::Release}},
      nullptr},
-    {"next_view wraps from Insider to Split",
-     [](TestApp& t) { view(t, views::ViewId::Insider); },
+    {"next_view wraps from the last view to the first",
+     [](TestApp& t) { view(t, LAST_VIEW); },
      {keymap::Action::NextView},
-     [](Snapshot& s) { s.view = views::ViewId::Split; }},
-    {"prev_view wraps from Split to Insider",
-     nullptr,
+     [](Snapshot& s) { s.view = FIRST_VIEW; }},
+    {"prev_view wraps from the first view to the last",
+     [](TestApp& t) { view(t, FIRST_VIEW); },
      {keymap::Action::PrevView},
-     [](Snapshot& s) { s.view = views::ViewId::Insider; }},
+     [](Snapshot& s) { s.view = LAST_VIEW; }},
     {"Esc in the main mode quits",
      nullptr,
      {named_key(Kind::Esc)},
@@ -150,7 +162,7 @@ const KeyCase kCases[] = {
      [](Snapshot& s) { s.help_open = true; }},
     {"help ignores view switching",
      nullptr,
-     {keymap::Action::Help, keymap::Action::NextView, char_key(U'3')},
+     {keymap::Action::Help, keymap::Action::NextView, char_key(view_digit(views::ViewId::Table))},
      [](Snapshot& s) { s.help_open = true; }},
     {"help's own key closes it",
      nullptr,
@@ -180,7 +192,7 @@ const KeyCase kCases[] = {
        with_articles(t, 2);
        t.app->overlay.show(app::ArticleCard{});
      },
-     {keymap::Action::NextView, char_key(U'1')},
+     {keymap::Action::NextView, char_key(view_digit(views::ViewId::Split))},
      nullptr},
     {"the card scrolls, and Esc closes it with scroll 0",
      [](TestApp& t) {

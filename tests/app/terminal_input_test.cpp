@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/test_app.hpp"
+#include "support/view_tabs.hpp"
 #include "tui/terminal.hpp"
 
 namespace {
@@ -88,7 +89,9 @@ TEST_F(TerminalInput, CtrlLRepaintsEverythingInEveryMode) {
 TEST_F(TerminalInput, TooSmallATerminalListensOnlyToTheQuittingKeys) {
   auto small = terminal(29, 24);
   app.view = views::ViewId::Split;
-  for (const auto& key : {char_key(U'2'), char_key(U's'), char_key(U'j'), named_key(Kind::Tab)}) {
+  const tui::KeyEvent keys[] = {char_key(testing_support::view_digit(views::ViewId::News)),
+                                char_key(U's'), char_key(U'j'), named_key(Kind::Tab)};
+  for (const auto& key : keys) {
     EXPECT_TRUE(app::take_input(app, *small, key));
   }
   EXPECT_TRUE(app::take_input(app, *small, tui::PasteEvent{"x"}));

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "async/block_on.hpp"
+#include "support/deadline.hpp"
 
 namespace {
 
@@ -45,18 +46,33 @@ TEST(Channel, ShutdownWithAReceiverWaitingAndTheLastSenderInsideATask) {
   // runtime's shutdown; dropping the sender there must not touch the shut-down channel.
   auto runtime = std::make_unique<async::Runtime>(2);
   auto [sender, receiver] = async::make_channel<int>(runtime->executor());
-  auto holder = [](async::Sender<int> s) -> async::Task<void> {
+  // Each task holds a copy: the count says whether its frame still exists.
+  const auto frames = std::make_shared<int>(0);
+  std::atomic<int> waiting{0};
+  std::atomic<bool> received{false};
+  auto holder = [](async::Sender<int> s, std::shared_ptr<int>,
+                   std::atomic<int>& waiting) -> async::Task<void> {
     boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
     timer.expires_after(std::chrono::hours(1));
+    ++waiting;
     co_await timer.async_wait(boost::asio::use_awaitable);
     s.send(0);
   };
-  auto waiter = [](async::Receiver<int> r) -> async::Task<void> { co_await r.recv(); };
-  runtime->spawn(holder(std::move(sender)));
-  runtime->spawn(waiter(std::move(receiver)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  auto waiter = [](async::Receiver<int> r, std::shared_ptr<int>, std::atomic<int>& waiting,
+                   std::atomic<bool>& received) -> async::Task<void> {
+    ++waiting;
+    co_await r.recv();
+    received = true;  // a value, or the end of the channel
+  };
+  runtime->spawn(holder(std::move(sender), frames, waiting));
+  runtime->spawn(waiter(std::move(receiver), frames, waiting, received));
+  ASSERT_TRUE(testing_support::wait_until([&] { return waiting == 2; }));
+  EXPECT_EQ(frames.use_count(), 3);
+
   runtime.reset();  // must neither crash nor hang (UBSan/ASan watch the shutdown)
-  SUCCEED();
+  // Both tasks were destroyed where they waited, neither resumed: the receive never returned.
+  EXPECT_EQ(frames.use_count(), 1);
+  EXPECT_FALSE(received);
 }
 
 TEST(Notify, StoredPermitsCollapseAndTimeoutsReportFalse) {

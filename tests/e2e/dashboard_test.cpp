@@ -10,6 +10,7 @@
 #include "support/env.hpp"
 #include "support/paths.hpp"
 #include "support/process.hpp"
+#include "support/view_tabs.hpp"
 
 namespace {
 
@@ -54,7 +55,7 @@ class Dashboard : public ::testing::Test {
 TEST_F(Dashboard, FirstFrameShowsHeaderTabsAndThePanels) {
   const std::string screen = program_.text();
   EXPECT_NE(screen.find(" ostrel-tui · yahoo "), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" 1:Split  2:News  3:Table  4:Chart  5:Insider "), std::string::npos);
+  EXPECT_NE(screen.find(testing_support::view_tabs()), std::string::npos);
   EXPECT_NE(screen.find("ostrel: no key (s)"), std::string::npos);
   EXPECT_NE(screen.find("Watchlist"), std::string::npos);
   program_.type("q");
@@ -62,9 +63,10 @@ TEST_F(Dashboard, FirstFrameShowsHeaderTabsAndThePanels) {
 }
 
 TEST_F(Dashboard, DigitsSwitchViewsAndHelpOpensAndCloses) {
-  program_.type("4");
+  using testing_support::view_digit;
+  program_.type(std::string(1, view_digit(views::ViewId::Chart)));
   EXPECT_TRUE(program_.wait_for_text("c style · m sma · i rsi")) << program_.text();
-  program_.type("3");
+  program_.type(std::string(1, view_digit(views::ViewId::Table)));
   EXPECT_TRUE(program_.wait_until([](const std::string& s) {
     return s.find(" style ") == std::string::npos && s.find(" scope ") == std::string::npos;
   })) << program_.text();

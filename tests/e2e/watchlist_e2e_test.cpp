@@ -2,6 +2,7 @@
 // by the poller's next cycle and saved into the configuration file, and a click through the
 // terminal's mouse reports switches views.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "e2e/pty_program.hpp"
 #include "support/paths.hpp"
 #include "support/process.hpp"
+#include "support/view_tabs.hpp"
 
 namespace {
 
@@ -75,8 +77,12 @@ TEST(WatchlistProgram, MouseReportsAreOnWhileItRunsAndAClickSwitchesTheView) {
 
   const std::string screen = s.program.text();
   // At 80 columns an inactive tab may read as its number alone.
-  auto tab = screen.find("3:Table");
-  if (tab == std::string::npos && (tab = screen.find(" 3 ")) != std::string::npos) ++tab;
+  const std::size_t number = testing_support::tab_number(views::ViewId::Table);
+  auto tab = screen.find(fmt::format("{}:{}", number, views::view_title(views::ViewId::Table)));
+  if (tab == std::string::npos &&
+      (tab = screen.find(fmt::format(" {} ", number))) != std::string::npos) {
+    ++tab;
+  }
   ASSERT_NE(tab, std::string::npos);
   ASSERT_LT(tab, screen.find('\n'));
   // Columns count characters: UTF-8 continuation bytes take none.

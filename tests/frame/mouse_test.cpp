@@ -9,12 +9,15 @@
 
 #include "frame_support.hpp"
 #include "support/test_app.hpp"
+#include "support/view_tabs.hpp"
 #include "tui/input.hpp"
 
 namespace {
 
 using frame_test::draw_screen;
 using frame_test::text_at;
+using testing_support::FIRST_VIEW;
+using testing_support::tab_number;
 using testing_support::TestApp;
 using testing_support::TestAppOptions;
 
@@ -63,27 +66,32 @@ struct Mouse : ::testing::Test {
     app.handle_mouse(decode(bytes));
     draw();
   }
+  // Where the view's tab starts on the header, or -1. At 80 columns an inactive tab may read as
+  // its number alone.
+  static int tab_column(const tui::Buffer& screen, views::ViewId id) {
+    const int x = column_of(screen, 0, fmt::format("{}:{}", tab_number(id), views::view_title(id)));
+    if (x >= 0) return x;
+    const int number = column_of(screen, 0, fmt::format(" {} ", tab_number(id)));
+    return number >= 0 ? number + 1 : -1;
+  }
 };
 
 TEST_F(Mouse, AClickOnATabSwitchesToItsView) {
-  app.view = views::ViewId::Split;
+  app.view = FIRST_VIEW;
   const auto buf = draw();
-  // At 80 columns an inactive tab may read as its number alone.
-  const auto tab_column = [&](const tui::Buffer& screen, int number, std::string_view title) {
-    const int x = column_of(screen, 0, fmt::format("{}:{}", number, title));
-    return x >= 0 ? x : column_of(screen, 0, fmt::format(" {} ", number)) + 1;
-  };
-  const std::pair<int, const char*> tabs[] = {{3, "Table"}, {5, "Insider"}, {1, "Split"}};
-  for (const auto& [number, title] : tabs) {
-    const int x = tab_column(draw(), number, title);
-    ASSERT_GE(x, 0) << title;
+  // Every tab from the last to the first, so that each click moves to another view.
+  for (std::size_t i = views::VIEW_COUNT; i-- > 0;) {
+    const auto id = static_cast<views::ViewId>(i);
+    SCOPED_TRACE(views::view_title(id));
+    const int x = tab_column(draw(), id);
+    ASSERT_GE(x, 0);
     send(press_at(x + 1, 0));
-    EXPECT_EQ(views::view_title(app.view), std::string_view(title));
+    EXPECT_EQ(app.view, id);
   }
   // A release, or a press elsewhere on the header, switches nothing.
-  send(fmt::format("\x1b[<0;{};1m", tab_column(buf, 3, "Table") + 1));
+  send(fmt::format("\x1b[<0;{};1m", tab_column(buf, testing_support::LAST_VIEW) + 1));
   send(press_at(2, 0));
-  EXPECT_EQ(app.view, views::ViewId::Split);
+  EXPECT_EQ(app.view, FIRST_VIEW);
 }
 
 TEST_F(Mouse, AClickOnATableRowSelectsItInTheTableAndSplitViews) {
@@ -143,7 +151,9 @@ TEST_F(Mouse, AnOpenPromptIgnoresTheMouse) {
   const auto buf = draw();
   ASSERT_TRUE(app.handle_key(testing_support::char_key(U'a')));
   send(wheel(true));
-  send(press_at(column_of(buf, 0, "1:Split"), 0));
+  const int tab = tab_column(buf, FIRST_VIEW);
+  ASSERT_GE(tab, 0);
+  send(press_at(tab + 1, 0));
   EXPECT_EQ(app.view, views::ViewId::Table);
   EXPECT_EQ(app.watchlist.selected, 0u);
   EXPECT_EQ(testing_support::open_overlay<app::Prompt>(app).kind, app::PromptKind::Add);

@@ -9,15 +9,18 @@
 #include "frame_support.hpp"
 #include "support/env.hpp"
 #include "support/test_app.hpp"
+#include "support/view_tabs.hpp"
 #include "ui/footer_fit.hpp"
 #include "ui/header.hpp"
 #include "ui/ui.hpp"
+#include "util/utf8.hpp"
 
 namespace {
 
 using frame_test::draw_screen;
 using frame_test::trimmed_row;
 using testing_support::TestApp;
+using testing_support::view_tabs;
 
 // Cells of a line as text, for the fitting functions that return one.
 std::string text_of(const tui::Line& line) {
@@ -90,43 +93,39 @@ struct Narrow : ::testing::Test {
 TEST_F(Narrow, EveryViewAt80x24KeepsTheStateTheHelpAndTheError) {
   struct Case {
     views::ViewId view;
-    std::string header;
     std::string footer;
     std::string footer_with_error;
   };
   const Case cases[] = {
       {views::ViewId::Split,
-       " ostrel-tui · yahoo  1:Split  2  3  4  5  · ostrel ✓ · upd 20:00:07 · 5m",
        " q quit · tab/1-9 view · ↑↓ select · f scope · c/m/i chart · t interval · ? help",
        " q quit · tab/1-9 view · ↑↓ select · f scope · ? help  MSFT: HTTP 503"},
       {views::ViewId::News,
-       " ostrel-tui · yahoo  1  2:News  3  4  5  · ostrel ✓ · upd 20:00:07 · 5m",
        " q quit · ↑↓ article · ←→ ticker · ⏎ open · v card · x layout · f scope · ? help",
        " q quit · ↑↓ article · ←→ ticker · ⏎ open · v card · ? help  MSFT: HTTP 503"},
-      {views::ViewId::Table,
-       " ostrel-tui · yahoo  1  2  3:Table  4  5  · ostrel ✓ · upd 20:00:07 · 5m",
-       " q quit · tab/1-9 view · ↑↓ select · t interval · r refresh · ? help",
+      {views::ViewId::Table, " q quit · tab/1-9 view · ↑↓ select · t interval · r refresh · ? help",
        " q quit · tab/1-9 view · ↑↓ select · t interval · ? help  MSFT: HTTP 503"},
       {views::ViewId::Chart,
-       " ostrel-tui · yahoo  1  2  3  4:Chart  5  · ostrel ✓ · upd 20:00:07 · 5m",
        " q quit · tab/1-9 view · ↑↓ select · c style · m sma · i rsi · ? help",
        " q quit · tab/1-9 view · ↑↓ select · c style · m sma · ? help  MSFT: HTTP 503"},
       {views::ViewId::Insider,
-       " ostrel-tui · yahoo  1  2  3  4  5:Insider  · ostrel ✓ · upd 20:00:07 · 5m",
        " q quit · 1-9 view · ↑↓ article · ←→ ticker · ⏎ open · v card · +- size · ? help",
        " q quit · 1-9 view · ↑↓ article · ←→ ticker · ⏎ open · ? help  MSFT: HTTP 503"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(views::view_title(c.view));
+    // Only the current view's tab keeps its title.
+    const std::string header =
+        " ostrel-tui · yahoo " + view_tabs(c.view) + " · ostrel ✓ · upd 20:00:07 · 5m";
     app.view = c.view;
     app.board.symbol_errors.clear();
     auto buf = draw_screen(app, 80, 24);
-    EXPECT_EQ(trimmed_row(buf, 0), c.header);
+    EXPECT_EQ(trimmed_row(buf, 0), header);
     EXPECT_EQ(trimmed_row(buf, 23), c.footer);
 
     app.board.symbol_errors["MSFT"] = "HTTP 503";
     buf = draw_screen(app, 80, 24);
-    EXPECT_EQ(trimmed_row(buf, 0), c.header);
+    EXPECT_EQ(trimmed_row(buf, 0), header);
     EXPECT_EQ(trimmed_row(buf, 23), c.footer_with_error);
     EXPECT_EQ(buf.at(column_of(buf, 23, "MSFT"), 23).fg, theme.error);
 
@@ -140,30 +139,30 @@ TEST_F(Narrow, EveryViewAt80x24KeepsTheStateTheHelpAndTheError) {
 }
 
 TEST_F(Narrow, HeaderGivesUpTabTitlesThenTheProgramName) {
-  struct Case {
-    int width;
-    bool key;
-    std::string header;
-  };
-  const Case cases[] = {
-      {97, true,
-       " ostrel-tui · yahoo  1:Split  2:News  3:Table  4:Chart  5:Insider  · ostrel ✓ · upd "
-       "20:00:07 · 5m"},
-      {96, true, " ostrel-tui · yahoo  1:Split  2  3  4  5  · ostrel ✓ · upd 20:00:07 · 5m"},
-      {72, true, " ostrel-tui · yahoo  1:Split  2  3  4  5  · ostrel ✓ · upd 20:00:07 · 5m"},
-      {71, true, " yahoo  1:Split  2  3  4  5  · ostrel ✓ · upd 20:00:07 · 5m"},
-      {107, false,
-       " ostrel-tui · yahoo  1:Split  2:News  3:Table  4:Chart  5:Insider  · ostrel: no key (s) · "
-       "upd 20:00:07 · 5m"},
-      {106, false,
-       " ostrel-tui · yahoo  1:Split  2  3  4  5  · ostrel: no key (s) · upd 20:00:07 · 5m"},
-      {80, false, " yahoo  1:Split  2  3  4  5  · ostrel: no key (s) · upd 20:00:07 · 5m"},
-      // Narrower than the shortest form: the line is cut at the screen's edge.
-      {40, false, " yahoo  1:Split  2  3  4  5  · ostrel: n"},
-  };
-  for (const Case& c : cases) {
-    app.news.enabled = c.key;
-    EXPECT_EQ(trimmed_row(draw_screen(app, c.width, 24), 0), c.header) << c.width;
+  ASSERT_EQ(app.view, testing_support::FIRST_VIEW);
+  for (const bool key : {true, false}) {
+    SCOPED_TRACE(key ? "with a key" : "without a key");
+    app.news.enabled = key;
+    const std::string rest =
+        std::string(key ? " · ostrel ✓" : " · ostrel: no key (s)") + " · upd 20:00:07 · 5m";
+    const std::string whole = " ostrel-tui · yahoo " + view_tabs() + rest;
+    const std::string numbered = " ostrel-tui · yahoo " + view_tabs(app.view) + rest;
+    const std::string shortest = " yahoo " + view_tabs(app.view) + rest;
+    // Each form holds from the width it needs down to one cell more than the next form needs.
+    const auto width = [](const std::string& text) { return tui::Span(text).width(); };
+    const std::pair<int, std::string> cases[] = {
+        {width(whole), whole},           {width(whole) - 1, numbered}, {width(numbered), numbered},
+        {width(numbered) - 1, shortest}, {width(shortest), shortest},
+    };
+    for (const auto& [columns, header] : cases) {
+      EXPECT_EQ(trimmed_row(draw_screen(app, columns, 24), 0), header) << columns;
+    }
+    // Narrower than the shortest form: the line is cut at the screen's edge.
+    constexpr int kNarrow = 40;
+    ASSERT_LT(kNarrow, width(shortest));
+    std::string cut(util::first_chars(shortest, kNarrow));
+    cut.erase(cut.find_last_not_of(' ') + 1);
+    EXPECT_EQ(trimmed_row(draw_screen(app, kNarrow, 24), 0), cut);
   }
 }
 
@@ -172,7 +171,7 @@ TEST_F(Narrow, HeaderMarksAStaleTimeAndARejectedKey) {
   app.news.key_rejected = true;
   auto buf = draw_screen(app, 80, 24);
   EXPECT_EQ(trimmed_row(buf, 0),
-            " ostrel-tui · yahoo  1:Split  2  3  4  5  · ostrel ✗ · upd 20:00:07 ✗ · 5m");
+            " ostrel-tui · yahoo " + view_tabs(app.view) + " · ostrel ✗ · upd 20:00:07 ✗ · 5m");
   EXPECT_EQ(buf.at(column_of(buf, 0, "ostrel ✗"), 0).fg, theme.error);
   EXPECT_EQ(buf.at(column_of(buf, 0, "upd"), 0).fg, theme.warn);
   EXPECT_EQ(buf.at(column_of(buf, 0, "5m"), 0).fg, tui::Color::reset());

@@ -6,6 +6,7 @@
 #include "frame_support.hpp"
 #include "support/env.hpp"
 #include "support/test_app.hpp"
+#include "support/view_tabs.hpp"
 #include "ui/split.hpp"
 #include "ui/ui.hpp"
 
@@ -15,7 +16,9 @@ using frame_test::draw_screen;
 using frame_test::has_modifier;
 using frame_test::text_at;
 using frame_test::trimmed_row;
+using testing_support::FIRST_VIEW;
 using testing_support::TestApp;
+using testing_support::titled_tab;
 using tui::Modifier;
 
 struct ScreenFixture : ::testing::Test {
@@ -41,20 +44,20 @@ int column_of(const tui::Buffer& buf, int y, std::string_view needle) {
 TEST_F(ScreenFixture, HeaderBeforeTheFirstUpdate) {
   app.news.enabled = false;
   const auto buf = draw_screen(app, 160, 10);
-  EXPECT_EQ(trimmed_row(buf, 0),
-            " ostrel-tui · yahoo  1:Split  2:News  3:Table  4:Chart  5:Insider "
-            " · ostrel: no key (s) · loading… · 5m");
+  EXPECT_EQ(trimmed_row(buf, 0), " ostrel-tui · yahoo " + testing_support::view_tabs() +
+                                     " · ostrel: no key (s) · loading… · 5m");
   EXPECT_EQ(buf.at(1, 0).fg, theme.accent);
   EXPECT_TRUE(has_modifier(buf.at(1, 0), Modifier::Bold));
   EXPECT_TRUE(has_modifier(buf.at(column_of(buf, 0, "· yahoo"), 0), Modifier::Dim));
 
   // The current view's tab stands out; the others are dim.
-  const int split = column_of(buf, 0, " 1:Split ");
-  EXPECT_EQ(buf.at(split + 1, 0).fg, theme.accent_text);
-  EXPECT_EQ(buf.at(split + 1, 0).bg, theme.accent);
-  const int news = column_of(buf, 0, " 2:News ");
-  EXPECT_TRUE(has_modifier(buf.at(news + 1, 0), Modifier::Dim));
-  EXPECT_EQ(buf.at(news + 1, 0).bg, tui::Color::reset());
+  ASSERT_EQ(app.view, FIRST_VIEW);
+  const int current = column_of(buf, 0, titled_tab(FIRST_VIEW));
+  EXPECT_EQ(buf.at(current + 1, 0).fg, theme.accent_text);
+  EXPECT_EQ(buf.at(current + 1, 0).bg, theme.accent);
+  const int other = column_of(buf, 0, titled_tab(views::step_view(FIRST_VIEW, 1)));
+  EXPECT_TRUE(has_modifier(buf.at(other + 1, 0), Modifier::Dim));
+  EXPECT_EQ(buf.at(other + 1, 0).bg, tui::Color::reset());
 }
 
 TEST_F(ScreenFixture, HeaderAfterAnUpdateWithAKey) {
@@ -69,9 +72,9 @@ TEST_F(ScreenFixture, HeaderAfterAnUpdateWithAKey) {
   const auto buf = draw_screen(app, 160, 10);
   const std::string header = trimmed_row(buf, 0);
   EXPECT_TRUE(header.ends_with(" · ostrel ✓ · upd 20:00:07 · 1d")) << header;
-  const int chart = column_of(buf, 0, " 4:Chart ");
+  const int chart = column_of(buf, 0, titled_tab(views::ViewId::Chart));
   EXPECT_EQ(buf.at(chart + 1, 0).bg, theme.accent);
-  EXPECT_EQ(buf.at(column_of(buf, 0, " 1:Split ") + 1, 0).bg, tui::Color::reset());
+  EXPECT_EQ(buf.at(column_of(buf, 0, titled_tab(FIRST_VIEW)) + 1, 0).bg, tui::Color::reset());
 }
 
 TEST_F(ScreenFixture, FooterShowsEachViewsHintsWithTheLiveKeyMap) {
@@ -161,37 +164,42 @@ TEST_F(ScreenFixture, SplitDropsTheNewsPanelBelowSixteenLines) {
   EXPECT_EQ(ui::SplitView::kMinLinesForNews, 16);
 }
 
-TEST(Views, AnswersInTabOrder) {
-  struct Answers {
-    views::ViewId id;
-    std::string_view title;
-    std::optional<views::FeedKind> feed;
-    bool articles;
-    bool chart;
-    bool detail_pane;
-    bool layout;
-    bool service_links;
-  };
-  const std::array<Answers, 5> expected{{
-      {views::ViewId::Split, "Split", views::FeedKind::News, false, true, false, false, false},
-      {views::ViewId::News, "News", views::FeedKind::News, true, false, true, true, true},
-      {views::ViewId::Table, "Table", std::nullopt, false, false, false, false, false},
-      {views::ViewId::Chart, "Chart", std::nullopt, false, true, false, false, false},
-      {views::ViewId::Insider, "Insider", views::FeedKind::Insider, true, false, false, false,
-       false},
-  }};
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const ui::View& v = *ui::VIEWS[i];
-    SCOPED_TRACE(expected[i].title);
-    EXPECT_EQ(v.id(), expected[i].id);
-    EXPECT_EQ(v.title(), expected[i].title);
-    const views::ViewTraits& traits = views::traits(v.id());
-    EXPECT_EQ(traits.feed, expected[i].feed);
-    EXPECT_EQ(traits.navigates_articles, expected[i].articles);
-    EXPECT_EQ(traits.chart_panel, expected[i].chart);
-    EXPECT_EQ(traits.detail_pane, expected[i].detail_pane);
-    EXPECT_EQ(traits.news_layout, expected[i].layout);
-    EXPECT_EQ(traits.service_links, expected[i].service_links);
+// Whether an action whose effect depends on the view acts in a view with these traits, as the
+// App decides it; every other action acts in every view.
+bool acts_in(keymap::Action action, const views::ViewTraits& traits) {
+  switch (action) {
+    case keymap::Action::ChartStyle:
+    case keymap::Action::ToggleSma:
+    case keymap::Action::ToggleRsi:
+      return traits.chart_panel;
+    case keymap::Action::CycleLayout:
+      return traits.news_layout;
+    case keymap::Action::CycleScope:
+      return traits.feed == views::FeedKind::News;
+    case keymap::Action::ScoreUp:
+    case keymap::Action::ScoreDown:
+      return traits.feed.has_value();
+    case keymap::Action::Left:
+    case keymap::Action::Right:
+    case keymap::Action::Open:
+    case keymap::Action::Card:
+      return traits.navigates_articles;
+    default:
+      return true;
+  }
+}
+
+// Each view's row in the table decides which keys act there, and its footer offers no other: a
+// row that does not fit its view (two rows' answers swapped, a flag dropped) leaves a hint that
+// does nothing.
+TEST(Views, FootersOfferOnlyKeysTheirRowLetAct) {
+  for (const views::ViewTraits& row : views::VIEW_TRAITS) {
+    SCOPED_TRACE(row.title);
+    for (const ui::Hint& hint : ui::view(row.id).hints()) {
+      for (keymap::Action action : hint.actions) {
+        EXPECT_TRUE(acts_in(action, row)) << hint.label << ": " << keymap::action_name(action);
+      }
+    }
   }
 }
 

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 using testing::ElementsAre;
 using KeysSpec = config::KeysSpec;
 using Bindings = std::map<std::string, KeysSpec>;
@@ -25,27 +28,48 @@ keymap::Keymap bind(const Bindings& bindings, std::vector<std::string>& warnings
 }  // namespace
 
 TEST(Actions, NamesHelpAndDefaultsLineUp) {
-  EXPECT_EQ(keymap::ALL_ACTIONS.size(), 34u);
   EXPECT_EQ(keymap::action_name(keymap::Action::Quit), "quit");
   EXPECT_EQ(keymap::action_name(keymap::Action::PrevTheme), "prev_theme");
   EXPECT_EQ(keymap::action_help(keymap::Action::Down), "move down; last article row loads more");
   EXPECT_EQ(keymap::action_help(keymap::Action::NextTheme), "next color preset (Save keeps it)");
-  for (keymap::Action action : keymap::ALL_ACTIONS) {
-    EXPECT_EQ(keymap::action_from_name(keymap::action_name(action)), action);
-    EXPECT_FALSE(keymap::default_keys(action).empty()) << keymap::action_name(action);
-  }
   EXPECT_FALSE(keymap::action_from_name("Quit").has_value());
   EXPECT_THAT(keymap::default_keys(keymap::Action::Open),
               ElementsAre(keymap::KeyCombo::named(keymap::Key::Enter), ch('o')));
   EXPECT_THAT(keymap::default_keys(keymap::Action::ScoreUp), ElementsAre(ch('+'), ch('=')));
   EXPECT_THAT(keymap::default_keys(keymap::Action::PrevPreset), ElementsAre(ch('T')));
   EXPECT_THAT(keymap::default_keys(keymap::Action::Alert), ElementsAre(ch('A')));
+
+  // Every action of the table, in enum order: a [keybindings] name and a help text of its own,
+  // and default keys that configuration could not take (reserved) and no other action holds.
+  ASSERT_EQ(keymap::ALL_ACTIONS.size(), keymap::ACTION_COUNT);
+  const keymap::Keymap defaults = keymap::Keymap::defaults();
+  std::set<std::string_view> names;
+  std::set<std::string_view> helps;
+  for (std::size_t i = 0; i < keymap::ACTION_COUNT; ++i) {
+    const keymap::Action action = keymap::ALL_ACTIONS[i];
+    const std::string_view name = keymap::action_name(action);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(action, static_cast<keymap::Action>(i));
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_"), std::string_view::npos);
+    EXPECT_TRUE(names.insert(name).second) << "a second action with this name";
+    EXPECT_EQ(keymap::action_from_name(name), action);
+    EXPECT_FALSE(keymap::action_help(action).empty());
+    EXPECT_TRUE(helps.insert(keymap::action_help(action)).second) << "a second action's help";
+    const std::vector<keymap::KeyCombo> keys = keymap::default_keys(action);
+    EXPECT_FALSE(keys.empty());
+    for (const keymap::KeyCombo& key : keys) {
+      SCOPED_TRACE(keymap::combo_label(key));
+      EXPECT_FALSE(keymap::is_reserved(key));
+      EXPECT_EQ(defaults.lookup(key), action);  // an earlier action holding it would win
+    }
+  }
   // The defaults never conflict.
   std::vector<std::string> warnings;
-  keymap::Keymap defaults = keymap::Keymap::defaults();
-  defaults.resolve_conflicts(warnings);
+  keymap::Keymap resolved = keymap::Keymap::defaults();
+  resolved.resolve_conflicts(warnings);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(defaults, keymap::Keymap::defaults());
+  EXPECT_EQ(resolved, defaults);
 }
 
 TEST(KeyNames, Grammar) {
