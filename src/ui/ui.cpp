@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <variant>
 
 #include "tui/layout.hpp"
 #include "tui/text.hpp"
@@ -70,13 +71,17 @@ std::vector<Span> footer_hints(const app::App& app) {
 void render_overlay(tui::Frame& frame, const app::App& app, app::ScreenMap& screen) {
   app.overlay.visit([&](const auto& open) {
     using T = std::decay_t<decltype(open)>;
-    if constexpr (std::is_same_v<T, app::ArticleCard>) article::render(frame, app, open, screen);
-    if constexpr (std::is_same_v<T, app::KeyHelp>) help::render(frame, app, open, screen);
-    if constexpr (std::is_same_v<T, app::SettingsState>) {
+    if constexpr (std::is_same_v<T, app::ArticleCard>) {
+      article::render(frame, app, open, screen);
+    } else if constexpr (std::is_same_v<T, app::KeyHelp>) {
+      help::render(frame, app, open, screen);
+    } else if constexpr (std::is_same_v<T, app::SettingsState>) {
       settings_window::render(frame, app, open, screen);
-    }
-    if constexpr (std::is_same_v<T, app::AlertWindow>) {
+    } else if constexpr (std::is_same_v<T, app::AlertWindow>) {
       alert_window::render(frame, app, open, screen);
+    } else {
+      // A new kind of overlay must say here how it is drawn.
+      static_assert(std::is_same_v<T, app::Prompt> || std::is_same_v<T, std::monostate>);
     }
   });
 }
