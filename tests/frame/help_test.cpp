@@ -285,8 +285,11 @@ TEST_F(HelpWindow, TinyFramesDrawWithoutFailing) {
           app.overlay.show(app::KeyHelp{});
         }
         const auto buf = draw_screen(app, w, h);
-        if (w == 20) EXPECT_EQ(buf.row_text(0).substr(0, 9), " yahoo  1");
-        if (w == 20 && settings) EXPECT_EQ(buf.row_text(1), " ↑↓ move · esc close");
+        if (w != 20) continue;
+        EXPECT_EQ(buf.row_text(0).substr(0, 9), " yahoo  1");
+        if (settings) {
+          EXPECT_EQ(buf.row_text(1), " ↑↓ move · esc close");
+        }
       }
     }
   }
