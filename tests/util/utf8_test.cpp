@@ -31,7 +31,9 @@ TEST(DecodeChar, ReadsOneCharacterOrOneInvalidByte) {
   for (const Case& c : cases) {
     const util::DecodedChar got = util::decode_char(c.text, c.pos);
     EXPECT_EQ(got.valid, c.code_point != 0) << c.name;
-    if (got.valid) EXPECT_EQ(got.code_point, c.code_point) << c.name;
+    if (got.valid) {
+      EXPECT_EQ(got.code_point, c.code_point) << c.name;
+    }
     EXPECT_EQ(got.length, c.length) << c.name;
   }
 }
