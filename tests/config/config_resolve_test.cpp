@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "config/resolved/resolved.hpp"
+#include "support/view_tabs.hpp"
 
 using testing::ElementsAre;
 
@@ -125,8 +126,8 @@ TEST(ConfigResolve, EveryWarningText) {
        {"[ui] ostrel_ttl_secs: 29 is outside 30..=86400, keeping 300"},
        [](const auto& r) { EXPECT_EQ(r.ttl, std::chrono::seconds(300)); }},
       {"[ui]\ndefault_view = \"Graph\"",
-       {"[ui] default_view: unknown \"Graph\" (one of split, news, table, chart, insider), keeping "
-        "split"},
+       {"[ui] default_view: unknown \"Graph\" (one of " + testing_support::view_names() +
+        "), keeping split"},
        [](const auto& r) { EXPECT_EQ(r.default_view, views::ViewId::Split); }},
       {"[ui]\nnews_layout = \"Grid\"",
        {"[ui] news_layout: unknown \"grid\" (side or stacked), keeping side"},

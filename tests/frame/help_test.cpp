@@ -86,7 +86,7 @@ TEST(HelpLine, ThreeColumnsPaddedByCharacters) {
 }
 
 // Every action of the table once, the keys the application handles itself, a blank line before
-// each section but the first, and the sections in their order: nothing else.
+// each section but the first, no section empty, and the sections in their order: nothing else.
 TEST(HelpLines, EveryActionOnceInSectionsInOrder) {
   const auto accent = tui::Color::indexed(9);
   const Lines lines = ui::help::help_lines(keymap::Keymap(), accent);
@@ -103,6 +103,7 @@ TEST(HelpLines, EveryActionOnceInSectionsInOrder) {
       if (i > 0) {
         EXPECT_TRUE(lines[i - 1].spans.empty()) << "no blank line before the section";
       }
+      EXPECT_TRUE(i + 1 < lines.size() && is_entry(lines[i + 1])) << "an empty section";
     } else if (line.spans.empty()) {
       EXPECT_TRUE(i > 0 && i + 1 < lines.size() && is_heading(lines[i + 1]))
           << "a blank line that opens no section";

@@ -7,25 +7,10 @@
 
 #include "once_e2e/once_fixture.hpp"
 #include "support/paths.hpp"
-#include "util/text.hpp"
-#include "views/views.hpp"
+#include "support/view_tabs.hpp"
 
 using once_fixture::Once;
 using testing_support::run_process;
-
-namespace {
-
-// The names [ui] default_view takes, as its warning lists them: every view's title, lower case.
-std::string view_names() {
-  std::string names;
-  for (const views::ViewTraits& row : views::VIEW_TRAITS) {
-    if (!names.empty()) names += ", ";
-    names += util::ascii_lower(row.title);
-  }
-  return names;
-}
-
-}  // namespace
 
 TEST_F(Once, PrintsOneLinePerSymbolInOrderUpperCased) {
   auto r = run({"--once", "aapl", "btc-usd"});
@@ -126,7 +111,7 @@ TEST_F(Once, CommandLineAndConfigurationTextIsPrintedClean) {
   std::string cfg = home.write("odd.toml", "[ui]\ndefault_view = \"\\u202E\\u001B]0;x\\u0007\"\n");
   auto warned = run({"--once", "--config", cfg, "ZED"});
   EXPECT_EQ(warned.err, "warning: [ui] default_view: unknown \"\uFFFD\uFFFD]0;x\uFFFD\" (one of " +
-                            view_names() + "), keeping split\n");
+                            testing_support::view_names() + "), keeping split\n");
   std::string broken = home.write("bad\x1b[31m.toml", "every = -3\n");
   auto ignored = run({"--once", "--config", broken, "ZED"});
   EXPECT_TRUE(ignored.err.starts_with("warning: ignoring bad config at " + home.path() +

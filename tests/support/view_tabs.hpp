@@ -1,7 +1,7 @@
 #pragma once
-// The views as the header and the digit keys present them, built from views::VIEW_TRAITS: a test
-// that spells the tabs or presses a view's digit follows the table, so a new view changes no test
-// that is not about it.
+// The views as the header, the digit keys and the configuration present them, built from
+// views::VIEW_TRAITS: a test that spells the tabs, presses a view's digit or lists the view names
+// follows the table, so a new view changes no test that is not about it.
 
 #include <fmt/format.h>
 
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "util/text.hpp"
 #include "views/views.hpp"
 
 namespace testing_support {
@@ -36,6 +37,16 @@ inline std::string view_tabs(std::optional<views::ViewId> titled = std::nullopt)
         !titled || row.id == *titled ? titled_tab(row.id) : fmt::format(" {} ", tab_number(row.id));
   }
   return tabs;
+}
+
+// The names [ui] default_view takes, as its warnings list them: "split, news, ...".
+inline std::string view_names() {
+  std::string names;
+  for (const views::ViewTraits& row : views::VIEW_TRAITS) {
+    if (!names.empty()) names += ", ";
+    names += util::ascii_lower(row.title);
+  }
+  return names;
 }
 
 }  // namespace testing_support
