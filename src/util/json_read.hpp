@@ -107,7 +107,6 @@ class Children {
    private:
     // A member is its name's node followed by its value's; an element is its value alone.
     static constexpr bool IS_MEMBER = !std::is_same_v<Item, Value>;
-    static constexpr std::uint32_t VALUE_OFFSET = IS_MEMBER ? 1 : 0;
     const detail::Tree* tree_;
     std::uint32_t index_;
   };
@@ -276,16 +275,16 @@ inline Members Value::members() const { return {tree_, index_ + 1, tree_->nodes[
 
 template <class Item>
 inline Item Children<Item>::Iterator::operator*() const {
-  const Value value(tree_, index_ + VALUE_OFFSET);
   if constexpr (IS_MEMBER) {
-    return {tree_->text_of(tree_->nodes[index_]), value};
+    return {tree_->text_of(tree_->nodes[index_]), Value(tree_, index_ + 1)};
   } else {
-    return value;
+    return Value(tree_, index_);
   }
 }
 template <class Item>
 inline typename Children<Item>::Iterator& Children<Item>::Iterator::operator++() {
-  index_ = tree_->nodes[index_ + VALUE_OFFSET].next;  // past the value and, for a member, its name
+  // Past the value and, for a member, the name before it.
+  index_ = tree_->nodes[IS_MEMBER ? index_ + 1 : index_].next;
   return *this;
 }
 
