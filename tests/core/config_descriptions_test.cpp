@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -62,21 +62,54 @@ config::Resolved resolve_with(const DescribedKey& key, const std::string& value)
   return config::resolve(parsed.value_or(config::Config{}));
 }
 
+// The number written as `text`, if it is one (not a list's name such as @MIN_EVERY@).
+std::optional<std::int64_t> number(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The value a description names as its default: "Default: `value`".
+std::optional<std::string> named_default(std::string_view description) {
+  constexpr std::string_view OPENING = "Default: `";
+  const std::size_t start = description.find(OPENING);
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t from = start + OPENING.size();
+  const std::string_view value = description.substr(from, description.find('`', from) - from);
+  // A list's name is filled in by the documentation tool from the program's own default.
+  if (value.find('@') != std::string_view::npos) return std::nullopt;
+  return std::string(value);
+}
+
+// The bounds a description names for a number: "`low` to `high`".
+std::optional<std::pair<std::int64_t, std::int64_t>> named_bounds(std::string_view description) {
+  constexpr std::string_view TO = "` to `";
+  const std::size_t middle = description.find(TO);
+  if (middle == std::string_view::npos) return std::nullopt;
+  const std::size_t low_start = description.rfind('`', middle - 1) + 1;
+  const std::size_t high_start = middle + TO.size();
+  const auto low = number(description.substr(low_start, middle - low_start));
+  const auto high =
+      number(description.substr(high_start, description.find('`', high_start) - high_start));
+  if (!low || !high) return std::nullopt;
+  return std::pair{*low, *high};
+}
+
 std::string where(const DescribedKey& key) {
   return key.table.empty() ? key.key : "[" + key.table + "] " + key.key;
 }
 
 TEST(ConfigDescriptions, NamedDefaultIsWhatAppliesWithoutTheKey) {
   const config::Resolved without = config::resolve(config::Config{});
-  const std::regex named_default("Default: `([^`@]*)`");
   int checked = 0;
   for (const DescribedKey& key : described_keys()) {
-    std::smatch match;
-    if (!std::regex_search(key.description, match, named_default)) continue;
+    const auto value = named_default(key.description);
+    if (!value) continue;
     ++checked;
-    const config::Resolved with = resolve_with(key, match[1]);
+    const config::Resolved with = resolve_with(key, *value);
     EXPECT_TRUE(with.warnings.empty()) << where(key) << ": " << with.warnings.front();
-    EXPECT_TRUE(with == without) << where(key) << " = " << match[1]
+    EXPECT_TRUE(with == without) << where(key) << " = " << *value
                                  << " is not what applies without the key";
   }
   // The phrasing read here is the one the descriptions use.
@@ -84,14 +117,12 @@ TEST(ConfigDescriptions, NamedDefaultIsWhatAppliesWithoutTheKey) {
 }
 
 TEST(ConfigDescriptions, NamedBoundsAreTakenAndWhatLiesBeyondIsWarnedAbout) {
-  const std::regex bounds("`(-?[0-9]+)` to `(-?[0-9]+)`");
   int checked = 0;
   for (const DescribedKey& key : described_keys()) {
-    std::smatch match;
-    if (key.quoted || !std::regex_search(key.description, match, bounds)) continue;
+    const auto bounds = key.quoted ? std::nullopt : named_bounds(key.description);
+    if (!bounds) continue;
     ++checked;
-    const std::int64_t low = std::stoll(match[1]);
-    const std::int64_t high = std::stoll(match[2]);
+    const auto [low, high] = *bounds;
     for (const std::int64_t inside : {low, high}) {
       const config::Resolved r = resolve_with(key, std::to_string(inside));
       EXPECT_TRUE(r.warnings.empty())
