@@ -2,8 +2,9 @@
 #   make run ARGS="--once AAPL"   build a Release binary and run it
 #   make test                     build with ASan + UBSan and run every test
 # Each installs the Debian packages it needs first (scripts/install-deps.sh).
-# Also: make check (the unit tests only), make bench, make format, make format-check, and the
-# fuzz targets of every parser of outside input (fuzz/):
+# Also: make check (the unit tests only), make bench, make format, make format-check, make docs
+# (README.md's configuration keys from the program's tables), and the fuzz targets of every
+# parser of outside input (fuzz/):
 #   make fuzz FUZZ_SECONDS=60     each target that long, keeping what it finds in build/fuzz
 #   make fuzz-smoke               each target a few seconds from its seeds (CI)
 # CMAKE_FLAGS adds options to every configure step (e.g. -DOSTREL_WERROR=ON: warnings fail).
@@ -17,7 +18,7 @@ BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 60
 
 .PHONY: deps build run configure-test test-build test check bench-build bench format format-check fuzz \
-  fuzz-smoke clean
+  fuzz-smoke docs clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -59,6 +60,12 @@ format:
 
 format-check:
 	clang-format --dry-run -Werror $(FORMAT_FILES)
+
+# README.md is committed, not built: its configuration keys are rewritten here, and the test
+# docs.readme_configuration_current fails while they differ from the program's tables.
+docs: configure-test
+	cmake --build $(TEST_DIR) -j $(JOBS) --target ostrel-docs
+	./$(TEST_DIR)/ostrel-docs --readme README.md README.md
 
 fuzz:
 	JOBS=$(JOBS) ./scripts/fuzz.sh run $(FUZZ_SECONDS)

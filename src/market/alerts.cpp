@@ -42,9 +42,27 @@ std::optional<double> Alert::limit(AlertKind kind) const {
   return std::nullopt;
 }
 
+namespace {
+
+struct AlertKindRow {
+  std::string_view key;
+  std::string_view description;
+};
+
+constexpr std::array<AlertKindRow, ALERT_KIND_COUNT> ALERT_KINDS{{
+    {"above", "Fires at a price at or above this."},
+    {"below", "Fires at a price at or below this."},
+    {"move_pct", "Fires at a day change of at least this many percent, up or down."},
+}};
+
+}  // namespace
+
 std::string_view alert_key(AlertKind kind) {
-  constexpr std::array<std::string_view, ALERT_KIND_COUNT> KEYS{"above", "below", "move_pct"};
-  return KEYS[static_cast<std::size_t>(kind)];
+  return ALERT_KINDS[static_cast<std::size_t>(kind)].key;
+}
+
+std::string_view alert_description(AlertKind kind) {
+  return ALERT_KINDS[static_cast<std::size_t>(kind)].description;
 }
 
 std::optional<double> day_change_pct(const Quote& quote) {

@@ -40,6 +40,8 @@ struct Alert {
 
 // The key an alert kind has in [alerts]: "above", "below", "move_pct".
 std::string_view alert_key(AlertKind kind);
+// What a limit of that kind means, as the manual and the README say it.
+std::string_view alert_description(AlertKind kind);
 
 // The day change in percent; none without a usable previous close.
 std::optional<double> day_change_pct(const Quote& quote);

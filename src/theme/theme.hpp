@@ -60,28 +60,31 @@ struct ThemeChoice {
   std::string preset;  // canonical preset name
 };
 
-// A colour slot's configuration name and where it lives in a Theme.
+// A colour slot's configuration name, where it lives in a Theme, and what it colours (for the
+// manual and the README).
 struct ThemeSlot {
   std::string_view name;
   tui::Color Theme::*color;
+  std::string_view description;
 };
 
 inline constexpr std::array<ThemeSlot, 15> THEME_SLOTS{{
-    {"accent", &Theme::accent},
-    {"accent_text", &Theme::accent_text},
-    {"up", &Theme::up},
-    {"down", &Theme::down},
-    {"flat", &Theme::flat},
-    {"pos", &Theme::pos},
-    {"neg", &Theme::neg},
-    {"error", &Theme::error},
-    {"warn", &Theme::warn},
-    {"score_high", &Theme::score_high},
-    {"sma_fast", &Theme::sma_fast},
-    {"sma_slow", &Theme::sma_slow},
-    {"rsi_line", &Theme::rsi_line},
-    {"ref_line", &Theme::ref_line},
-    {"border", &Theme::border},
+    {"accent", &Theme::accent,
+     "Titles, prompts, the program's name and the active tab's background."},
+    {"accent_text", &Theme::accent_text, "The active tab's title, drawn on `accent`."},
+    {"up", &Theme::up, "Rising prices and candles."},
+    {"down", &Theme::down, "Falling prices and candles."},
+    {"flat", &Theme::flat, "Unchanged prices and candles."},
+    {"pos", &Theme::pos, "Positive sentiment in news and insider filings."},
+    {"neg", &Theme::neg, "Negative sentiment in news and insider filings."},
+    {"error", &Theme::error, "Errors."},
+    {"warn", &Theme::warn, "Warnings and the alert mark."},
+    {"score_high", &Theme::score_high, "News scores of 8 and more."},
+    {"sma_fast", &Theme::sma_fast, "The fast moving average."},
+    {"sma_slow", &Theme::sma_slow, "The slow moving average."},
+    {"rsi_line", &Theme::rsi_line, "The RSI line."},
+    {"ref_line", &Theme::ref_line, "Reference lines: the previous close, the RSI's 30 and 70."},
+    {"border", &Theme::border, "Panel borders."},
 }};
 
 // A colour as written in [theme]: a named colour (case, spaces, "-" and "_" ignored; "bright",

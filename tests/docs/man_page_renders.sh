@@ -24,7 +24,7 @@ text=$(LC_ALL=C groff -man -Tascii -P-cbou "$page" 2>/dev/null)
 case $text in
   *@*) fail "a field was left unfilled: $(printf '%s\n' "$text" | grep @)" ;;
 esac
-for heading in NAME SYNOPSIS OPTIONS SOURCES KEYS FILES ENVIRONMENT "EXIT STATUS"; do
+for heading in NAME SYNOPSIS OPTIONS SOURCES KEYS CONFIGURATION FILES ENVIRONMENT "EXIT STATUS"; do
   printf '%s\n' "$text" | grep -q "^$heading" || fail "no section $heading"
 done
 exit $status

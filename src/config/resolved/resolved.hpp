@@ -48,6 +48,8 @@ struct ChartSettings {
   ChartStyle style = ChartStyle::Candles;
   bool sma = true;
   bool rsi = true;
+
+  bool operator==(const ChartSettings&) const = default;
 };
 
 // The watchlist when neither the command line nor the file names a symbol.
@@ -86,6 +88,8 @@ struct Resolved {
   std::string theme_name{theme::presets::DEFAULT_NAME};
   theme::Theme theme = theme::presets::ALL[0].theme;  // the default preset, rounded borders
   std::vector<std::string> warnings;
+
+  bool operator==(const Resolved&) const = default;
 };
 
 // The effective settings for a Config and the command line, which wins over the file.
