@@ -106,9 +106,11 @@ bool App::perform(keymap::Action action) {
       break;
     case keymap::Action::NextTheme:
       set_theme(theme::presets::step_preset(theme_name, 1));
+      theme_unsaved = true;
       break;
     case keymap::Action::PrevTheme:
       set_theme(theme::presets::step_preset(theme_name, -1));
+      theme_unsaved = true;
       break;
     case keymap::Action::AddSymbol:
       overlay.show(Prompt{PromptKind::Add, {}});

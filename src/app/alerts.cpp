@@ -123,26 +123,30 @@ bool App::alert_window_key(AlertWindow& window, const tui::KeyEvent& key) {
 }
 
 void App::set_alert(const std::string& symbol, const market::Alert& alert) {
+  const bool saved = save(
+      [&](config::Config& file) {
+        const std::string name = entry_name(file, symbol);
+        if (alert.empty()) {
+          if (file.alerts) file.alerts->erase(name);
+          return;
+        }
+        config::AlertEntry entry;
+        for (const market::AlertKind kind : market::ALL_ALERT_KINDS) {
+          if (const auto limit = alert.limit(kind)) {
+            entry.values.emplace(std::string(market::alert_key(kind)), *limit);
+          }
+        }
+        if (!file.alerts) file.alerts.emplace();
+        (*file.alerts)[name] = std::move(entry);
+      },
+      "alert");
+  // The screen shows what the file holds: an alert that could not be saved is not in effect.
+  if (!saved) return;
   alerts.set(symbol, alert);
   // A limit the price is already past shows at once, not at the next poll.
   if (const auto data = board.tickers.find(symbol); data != board.tickers.end()) {
     alerts.watch(symbol, data->second.quote);
   }
-  config::Config next = config;
-  const std::string name = entry_name(config, symbol);
-  if (alert.empty()) {
-    if (next.alerts) next.alerts->erase(name);
-  } else {
-    config::AlertEntry entry;
-    for (const market::AlertKind kind : market::ALL_ALERT_KINDS) {
-      if (const auto limit = alert.limit(kind)) {
-        entry.values.emplace(std::string(market::alert_key(kind)), *limit);
-      }
-    }
-    if (!next.alerts) next.alerts.emplace();
-    (*next.alerts)[name] = std::move(entry);
-  }
-  save(std::move(next), "alert");
 }
 
 }  // namespace app

@@ -25,6 +25,7 @@
 #include "app/overlay.hpp"
 #include "app/screen_map.hpp"
 #include "app/watchlist.hpp"
+#include "config/changes.hpp"
 #include "config/config.hpp"
 #include "config/resolved/resolved.hpp"
 #include "keymap/keymap.hpp"
@@ -93,6 +94,8 @@ class App {
   std::string source_name;
   theme::Theme theme;  // the preset chosen with p/P or the settings screen
   std::string theme_name;
+  // A preset chosen with p/P that the file does not have yet: the settings screen's Save keeps it.
+  bool theme_unsaved = false;
 
   // ---- the parts
   MarketBoard board;
@@ -201,8 +204,13 @@ class App {
   bool main_key(const tui::KeyEvent& key);
   bool prompt_key(Prompt& prompt, const tui::KeyEvent& key);
   bool alert_window_key(AlertWindow& window, const tui::KeyEvent& key);
-  void watchlist_changed();
-  void save(config::Config next, std::string_view what);
+  void watchlist_changed(const ListEdit& edit);
+  void show_file_watchlist();
+  // Saves what `change` makes of the file's settings, applied to the file as it is on disk at
+  // that moment; false (and `notice` says why) when nothing was saved.
+  bool save(const std::function<void(config::Config&)>& change, std::string_view what);
+  // What a save wrote becomes what the App knows of the file.
+  void adopt_saved(config::Saved saved);
   void select_row(bool articles, std::size_t index);
   void move_by_page(bool articles, int direction);
   // Performs a main-mode action; false when the program must quit.

@@ -102,6 +102,20 @@ config::Config whole_config(const app::SettingsState& state, const config::Confi
 
 namespace app {
 
+namespace {
+
+// The preset the file names (as written), or the default one.
+std::string file_preset(const config::Config& config) {
+  if (config.theme) {
+    if (const auto found = config.theme->find("preset"); found != config.theme->end()) {
+      return found->second;
+    }
+  }
+  return std::string(theme::presets::DEFAULT_NAME);
+}
+
+}  // namespace
+
 void App::open_settings() {
   SettingsState settings;
   for (const auto& row : app::settings_rows::ROWS) {
@@ -117,7 +131,8 @@ void App::open_settings() {
   settings.link_target = config.news_open == "original" ? "original" : "ostrel";
   settings.theme_name = theme_name;
   settings.opened = {settings.source_name, settings.every_text, settings.link_target,
-                     settings.theme_name, settings.key_values};
+                     theme_unsaved ? file_preset(config) : settings.theme_name,
+                     settings.key_values};
   overlay.show(std::move(settings));
 }
 

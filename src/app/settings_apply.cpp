@@ -69,15 +69,19 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
     send(ostrel::cmd::SetKey{std::move(new_key)});
   }
 
-  const auto changes = config::changes_between(config, next);
-  auto saved = config::save_changes(config_path, changes, shown);
+  // What the user chose, made where it differs from what the file holds at the moment of saving.
+  const auto chosen = config::changes_between(config, next);
+  const auto edit = [&](const config::Config& on_disk) {
+    return config::differing_from(on_disk, chosen);
+  };
+  auto saved = config::save_edit(config_path, edit, shown);
   if (!saved) {
     config = std::move(next);
     report("could not write config: " + saved.error().full_text());
     return;
   }
-  config = std::move(*saved);
-  config_unusable = false;
+  adopt_saved(std::move(*saved));
+  theme_unsaved = false;
   if (overlay.get<SettingsState>()) overlay.close();
 }
 

@@ -33,14 +33,15 @@ Watchlist::Added Watchlist::add(std::string_view text, const Tickers& tickers) {
       symbols.push_back(symbol);
       added.changed = true;
     }
-    added.last = std::move(symbol);
+    std::erase(added.named, symbol);
+    added.named.push_back(std::move(symbol));
   }
-  if (!added.last) return added;
+  if (added.named.empty()) return added;
+  const std::string& last = added.named.back();
   if (added.changed) refresh_rows(tickers);
   // A symbol the filter hides could not be selected.
-  if (!listed(rows, *added.last)) set_filter({}, tickers);
-  selected =
-      static_cast<std::size_t>(std::find(rows.begin(), rows.end(), *added.last) - rows.begin());
+  if (!listed(rows, last)) set_filter({}, tickers);
+  selected = static_cast<std::size_t>(std::find(rows.begin(), rows.end(), last) - rows.begin());
   return added;
 }
 
@@ -52,18 +53,17 @@ bool Watchlist::remove(const std::string& symbol, const Tickers& tickers) {
   return true;
 }
 
-bool Watchlist::move_selected(int step, const Tickers& tickers) {
+std::optional<SwapSymbols> Watchlist::move_selected(int step, const Tickers& tickers) {
   const std::string* symbol = selected_symbol();
-  if (!symbol || step == 0) return false;
+  if (!symbol || step == 0) return std::nullopt;
   // Neighbours are taken among the rows shown, so a filtered list moves as the eye expects.
   const auto here = std::find(rows.begin(), rows.end(), *symbol) - rows.begin();
   const auto there = here + step;
-  if (there < 0 || there >= static_cast<std::ptrdiff_t>(rows.size())) return false;
-  const auto a = std::find(symbols.begin(), symbols.end(), rows[static_cast<std::size_t>(here)]);
-  const auto b = std::find(symbols.begin(), symbols.end(), rows[static_cast<std::size_t>(there)]);
-  std::iter_swap(a, b);
+  if (there < 0 || there >= static_cast<std::ptrdiff_t>(rows.size())) return std::nullopt;
+  SwapSymbols swap{rows[static_cast<std::size_t>(here)], rows[static_cast<std::size_t>(there)]};
+  symbols = edited(std::move(symbols), swap);
   refresh_rows(tickers);
-  return true;
+  return swap;
 }
 
 void Watchlist::select_previous() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/list_edit.hpp"
 #include "config/resolved/resolved.hpp"
 #include "market/domain.hpp"
 
@@ -38,10 +39,10 @@ class Watchlist {
   // The next row order.
   void step_sort(const Tickers& tickers);
 
-  // What add() did: whether a symbol was new, and the last one named.
+  // What add() did: whether a symbol was new, and every symbol named, in order, once.
   struct Added {
     bool changed = false;
-    std::optional<std::string> last;
+    std::vector<std::string> named;
   };
   // Appends the comma-separated symbols (trimmed, upper-cased) that are not listed yet and
   // selects the last one named (clearing a filter that hides it). Rows are refreshed.
@@ -49,8 +50,8 @@ class Watchlist {
   // False when the symbol is not listed. Rows are refreshed.
   bool remove(const std::string& symbol, const Tickers& tickers);
   // Swaps the selected symbol with its neighbour `step` rows away among the rows shown (list
-  // order only); false when nothing moved.
-  bool move_selected(int step, const Tickers& tickers);
+  // order only); none when nothing moved.
+  std::optional<SwapSymbols> move_selected(int step, const Tickers& tickers);
 
   // Selection moves.
   void select_previous();

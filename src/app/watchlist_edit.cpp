@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/app.hpp"
@@ -68,13 +69,14 @@ bool App::paste_into_prompt(std::string_view text) {
 }
 
 void App::add_symbols(std::string_view text) {
-  if (watchlist.add(text, board.tickers).changed) watchlist_changed();
+  auto added = watchlist.add(text, board.tickers);
+  if (added.changed) watchlist_changed(AddSymbols{std::move(added.named)});
 }
 
 void App::remove_symbol(const std::string& symbol) {
   if (!watchlist.remove(symbol, board.tickers)) return;
   board.forget(symbol);
-  watchlist_changed();
+  watchlist_changed(RemoveSymbol{symbol});
 }
 
 void App::move_selected(int step) {
@@ -83,41 +85,81 @@ void App::move_selected(int step) {
              ": S back to list order to move";
     return;
   }
-  if (watchlist.move_selected(step, board.tickers)) watchlist_changed();
+  if (auto swap = watchlist.move_selected(step, board.tickers)) watchlist_changed(*swap);
 }
 
 void App::set_filter(std::string text) { watchlist.set_filter(std::move(text), board.tickers); }
 
 void App::step_sort() {
   watchlist.step_sort(board.tickers);
-  config::Config next = config;
-  if (!next.ui) next.ui.emplace();
-  next.ui->sort = std::string(config::sort_name(watchlist.sort));
-  save(std::move(next), "sort order");
+  const std::string order(config::sort_name(watchlist.sort));
+  save(
+      [&](config::Config& file) {
+        if (!file.ui) file.ui.emplace();
+        file.ui->sort = order;
+      },
+      "sort order");
 }
 
 // Rows are already refreshed.
-void App::watchlist_changed() {
+void App::watchlist_changed(const ListEdit& edit) {
   tasks.watchlist->replace(watchlist.symbols);
   tasks.wake->notify();
   if (watchlist.from_command_line) {
     notice = "watchlist from the command line: changes are not saved";
     return;
   }
-  config::Config next = config;
-  next.watchlist = watchlist.symbols;
-  save(std::move(next), "watchlist");
+  const bool saved = save(
+      [&](config::Config& file) {
+        const auto before = config::watchlist_symbols(file.watchlist);
+        // A file without symbols gave the list on screen (the defaults), which has the edit.
+        auto after = before.empty() ? watchlist.symbols : edited(before, edit);
+        // A list the edit leaves as it was keeps its spelling ("aapl, msft" stays one entry).
+        if (after != before) file.watchlist = std::move(after);
+      },
+      "watchlist");
+  if (saved) show_file_watchlist();
+}
+
+// The file may hold symbols that another instance or an editor wrote since this one last read
+// it: after a save, the list on screen is the file's.
+void App::show_file_watchlist() {
+  auto symbols = config::watchlist_symbols(config.watchlist);
+  if (symbols.empty() || symbols == watchlist.symbols) return;
+  for (const auto& symbol : watchlist.symbols) {
+    if (std::ranges::find(symbols, symbol) == symbols.end()) board.forget(symbol);
+  }
+  watchlist.symbols = std::move(symbols);
+  watchlist.refresh_rows(board.tickers);
+  tasks.watchlist->replace(watchlist.symbols);
+  tasks.wake->notify();
 }
 
 // On failure the configuration stays as last saved, so that it still tells what the file holds.
-void App::save(config::Config next, std::string_view what) {
-  auto saved = config::save_changes(config_path, config::changes_between(config, next), next);
+bool App::save(const std::function<void(config::Config&)>& change, std::string_view what) {
+  config::Config whole = config;
+  change(whole);
+  const auto edit = [&](const config::Config& on_disk) {
+    config::Config next = on_disk;
+    change(next);
+    return config::changes_between(on_disk, next);
+  };
+  auto saved = config::save_edit(config_path, edit, whole);
   if (!saved) {
     notice = fmt::format("could not save the {}: {}", what, saved.error().full_text());
-    return;
+    return false;
   }
-  config = std::move(*saved);
+  adopt_saved(std::move(*saved));
+  return true;
+}
+
+void App::adopt_saved(config::Saved saved) {
+  config = std::move(saved.config);
   config_unusable = false;
+  if (saved.backup) {
+    notice = fmt::format("the file that could not be used is kept as {}",
+                         saved.backup->filename().string());
+  }
 }
 
 }  // namespace app

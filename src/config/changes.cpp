@@ -95,6 +95,17 @@ Changes changes_between(const Config& before, const Config& after) {
   return changes;
 }
 
+Changes differing_from(const Config& config, const Changes& changes) {
+  const Settings settings = settings_of(config);
+  Changes out;
+  for (const auto& [name, value] : changes) {
+    const auto held = settings.find(name);
+    const bool same = held == settings.end() ? !value : value && held->second == *value;
+    if (!same) out.emplace(name, value);
+  }
+  return out;
+}
+
 Settings with_changes(Settings settings, const Changes& changes) {
   for (const auto& [name, value] : changes) {
     if (value) {

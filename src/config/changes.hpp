@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,14 +46,32 @@ Settings settings_of(const Config& config);
 // The settings whose value differs between the two, with their value in `after`.
 Changes changes_between(const Config& before, const Config& after);
 
+// The changes that would change something in `config`.
+Changes differing_from(const Config& config, const Changes& changes);
+
 // `settings` with `changes` made.
 Settings with_changes(Settings settings, const Changes& changes);
 
-// Saves `changes` into the file at `path` (through symbolic links), leaving every other byte of
-// it as it was. The file is read again at this moment, so settings that another instance saved
-// meanwhile stay. When there is no file, `whole` is written as a new one; a file that cannot be
-// read or parsed is first copied to "{path}.bak" (and when that fails nothing is written).
-// Written with mode 0600 and replaced atomically. Returns what the file holds now.
+// What a save makes of the file: the changes to the settings it holds at the moment of saving.
+// A watchlist edit is an operation on the list on disk (add, remove, move), not the list this
+// instance last saw, so that what another instance or an editor wrote meanwhile stays.
+using Edit = std::function<Changes(const Config& on_disk)>;
+
+struct Saved {
+  Config config;                                // what the file holds now
+  std::optional<std::filesystem::path> backup;  // where a file that could not be used was kept
+};
+
+// Saves the changes `edit` makes to the file at `path` (through symbolic links), leaving every
+// other byte of it as it was. The file is read again at this moment, under a lock that another
+// instance's save also takes, so settings that it saved meanwhile stay. When there is no file,
+// `whole` is written as a new one; a file that cannot be read or parsed is first copied aside
+// (back_up_at; when that fails nothing is written). A read-only file is refused; a file with other
+// hard links is written through its own inode, any other replaced atomically, with mode 0600.
+util::Result<Saved> save_edit(const std::optional<std::filesystem::path>& path, const Edit& edit,
+                              const Config& whole);
+
+// save_edit with changes fixed in advance. Returns what the file holds now.
 util::Result<Config> save_changes(const std::optional<std::filesystem::path>& path,
                                   const Changes& changes, const Config& whole);
 

@@ -116,8 +116,10 @@ util::Result<std::string> to_toml(const Config& config);
 // (config/changes.hpp), which keeps everything but the changed settings.
 util::Result<void> save_at(const std::optional<std::filesystem::path>& path, const Config& config);
 
-// Copies the file at `path` byte for byte to "{path}.bak" beside it, atomically and with mode
-// 0600, so that a save cannot destroy a file the program could not use. No file, nothing to do.
-util::Result<void> back_up_at(const std::optional<std::filesystem::path>& path);
+// Copies the file at `path` byte for byte to "{path}.bak" beside it (or to "{path}.bak.1",
+// ".bak.2"… when that name is taken), atomically and with mode 0600, so that a save cannot
+// destroy a file the program could not use. Returns the copy's path; none when there is no file.
+util::Result<std::optional<std::filesystem::path>> back_up_at(
+    const std::optional<std::filesystem::path>& path);
 
 }  // namespace config

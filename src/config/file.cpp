@@ -57,10 +57,25 @@ util::Result<fs::path> writable_target(const std::optional<fs::path>& path) {
   return target;
 }
 
-util::Result<void> write_text(const fs::path& target, std::string_view text) {
-  if (auto written = file_io::replace_file(target, text); !written) {
-    return util::fail("write failed", written.error());
+// A file the user made read-only stays as it is, whoever runs the program.
+util::Result<void> not_read_only(const fs::path& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) {
+    return util::fail("the file is read-only");
   }
+  return {};
+}
+
+// A file with other hard links is written through its own inode, so that the links keep seeing
+// the same file.
+util::Result<void> write_text(const fs::path& target, std::string_view text) {
+  if (auto allowed = not_read_only(target); !allowed) return allowed;
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  const bool linked = exists && S_ISREG(info.st_mode) && info.st_nlink > 1;
+  auto written =
+      linked ? file_io::overwrite_file(target, text) : file_io::replace_file(target, text);
+  if (!written) return util::fail("write failed", written.error());
   ::chmod(target.c_str(), 0600);  // already 0600 from creation; kept for an explicit guarantee
   return {};
 }
@@ -71,21 +86,29 @@ util::Result<std::string> whole_text(const Config& config) {
   return text;
 }
 
-fs::path backup_path(const fs::path& target) {
+// "{target}.bak", or the first of "{target}.bak.1", ".bak.2"… that is free: a backup the user
+// keeps under that name is not the program's to replace.
+fs::path free_backup_path(const fs::path& target) {
   fs::path backup = target;
   backup += ".bak";
+  std::error_code ec;
+  for (int n = 1; fs::symlink_status(backup, ec).type() != fs::file_type::not_found; ++n) {
+    backup = target;
+    backup += ".bak." + std::to_string(n);
+  }
   return backup;
 }
 
 // A file the program cannot use may still hold what the user wrote by hand: it is set aside
 // before a new one replaces it, and when that is impossible nothing is replaced.
-util::Result<void> keep_unusable(const fs::path& target) {
+util::Result<fs::path> keep_unusable(const fs::path& target) {
   auto kept = back_up_at(target);
-  if (kept) return {};
+  if (kept && *kept) return **kept;
+  const std::string why = kept ? "it vanished" : kept.error().full_text();
   return util::fail(fmt::format(
       "{} cannot be used and could not be copied to {} ({}); move it away or repair it, then "
       "save again",
-      target.string(), backup_path(target).filename().string(), kept.error().full_text()));
+      target.string(), free_backup_path(target).filename().string(), why));
 }
 
 }  // namespace
@@ -134,21 +157,26 @@ util::Result<void> save_at(const std::optional<fs::path>& path, const Config& co
   return write_text(*target, *text);
 }
 
-util::Result<Config> save_changes(const std::optional<fs::path>& path, const Changes& changes,
-                                  const Config& whole) {
+util::Result<Saved> save_edit(const std::optional<fs::path>& path, const Edit& edit,
+                              const Config& whole) {
   const auto target = writable_target(path);
   if (!target) return std::unexpected(target.error());
-  // Read now, not at start: another instance may have saved since.
+  auto lock = file_io::SaveLock::take(*target);
+  if (!lock) return std::unexpected(lock.error());
+  if (auto allowed = not_read_only(*target); !allowed) return std::unexpected(allowed.error());
+  // Read now, under the lock, not at start: another instance may have saved since.
   const auto current = read_config(*target);
   util::Result<std::string> text;
-  Config saved = whole;
+  Saved saved{whole, std::nullopt};
   if (current && *current) {
-    text = edit_text((*current)->text, changes);
+    text = edit_text((*current)->text, edit((*current)->config));
     if (!text) return util::fail("edit failed", text.error());
-    saved = parse(*text, "edited config").value_or(whole);
+    saved.config = parse(*text, "edited config").value_or(whole);
   } else {
     if (current) {
-      if (auto kept = keep_unusable(*target); !kept) return std::unexpected(kept.error());
+      auto kept = keep_unusable(*target);
+      if (!kept) return std::unexpected(kept.error());
+      saved.backup = std::move(*kept);
     }
     text = whole_text(whole);
     if (!text) return std::unexpected(text.error());
@@ -157,18 +185,27 @@ util::Result<Config> save_changes(const std::optional<fs::path>& path, const Cha
   return saved;
 }
 
-util::Result<void> back_up_at(const std::optional<fs::path>& path) {
-  if (!path) return {};
+util::Result<Config> save_changes(const std::optional<fs::path>& path, const Changes& changes,
+                                  const Config& whole) {
+  auto saved = save_edit(
+      path, [&](const Config&) { return changes; }, whole);
+  if (!saved) return std::unexpected(saved.error());
+  return std::move(saved->config);
+}
+
+util::Result<std::optional<fs::path>> back_up_at(const std::optional<fs::path>& path) {
+  if (!path) return std::nullopt;
   const auto target = file_io::link_target(*path);
   if (!target) return std::unexpected(target.error());
   std::error_code ec;
-  if (!fs::exists(*target, ec)) return {};
+  if (!fs::exists(*target, ec)) return std::nullopt;
   auto bytes = file_io::read_bytes(*target);
   if (!bytes) return std::unexpected(bytes.error());
-  if (auto written = file_io::replace_file(backup_path(*target), *bytes); !written) {
+  fs::path backup = free_backup_path(*target);
+  if (auto written = file_io::replace_file(backup, *bytes); !written) {
     return util::fail("write failed", written.error());
   }
-  return {};
+  return backup;
 }
 
 }  // namespace config

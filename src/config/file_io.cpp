@@ -1,11 +1,15 @@
 #include "config/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <thread>
+#include <utility>
 
 #include "config/guards.hpp"
 #include "util/text.hpp"
@@ -109,6 +113,69 @@ util::Result<void> replace_file(const fs::path& target, std::string_view text) {
     ::close(dir_fd);
   }
   return {};
+}
+
+util::Result<void> overwrite_file(const fs::path& target, std::string_view text) {
+  const FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+  if (fd.get() < 0) return std::unexpected(os_error(errno));
+  // The whole text is ready before the old one is cut, so the window in which the file is
+  // incomplete is one write of a few kilobytes.
+  if (::ftruncate(fd.get(), 0) != 0 || !write_all(fd.get(), text) || ::fsync(fd.get()) != 0) {
+    return std::unexpected(os_error(errno));
+  }
+  return {};
+}
+
+namespace {
+
+// Whether `fd` is still the file at `path`: a holder that finishes unlinks the lock file, and a
+// lock taken on an unlinked file would exclude no one.
+bool still_at(int fd, const fs::path& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+util::Result<SaveLock> SaveLock::take(const fs::path& target) {
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::path name = ".";  // appended piece by piece: GCC 12 warns (-Wrestrict) on "." + string
+  name += target.filename();
+  name += ".lock";
+  const fs::path path = dir / name;
+  // Another instance holds the lock only while it reads, edits and writes a small file.
+  constexpr auto PATIENCE = std::chrono::seconds(2);
+  const auto give_up = std::chrono::steady_clock::now() + PATIENCE;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+    if (fd < 0) return util::fail("cannot lock the file", os_error(errno));
+    SaveLock lock(fd, path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (still_at(fd, path)) return lock;
+    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+      return util::fail("cannot lock the file", os_error(errno));
+    }
+    lock.path_.clear();  // not ours to remove
+    if (std::chrono::steady_clock::now() >= give_up) {
+      return util::fail("another save of the file did not finish within 2 s");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+SaveLock::SaveLock(SaveLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {
+  other.path_.clear();
+}
+
+// The lock file goes before the lock is released, so that no file is left beside the
+// configuration and a waiter that then gets the lock sees that it holds a removed file.
+SaveLock::~SaveLock() {
+  if (fd_ < 0) return;
+  if (!path_.empty()) ::unlink(path_.c_str());
+  ::close(fd_);
 }
 
 // A path that cannot be looked at for another reason (a loop of symbolic links, a folder that

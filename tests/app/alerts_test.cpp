@@ -153,7 +153,7 @@ TEST(Alerts, TheWindowSetsClearsAndSavesTheSelectedSymbolsLimits) {
   }
 }
 
-TEST(Alerts, ALimitSetPastThePriceFiresAtOnceAndAFailedSaveIsReported) {
+TEST(Alerts, ALimitSetPastThePriceFiresAtOnceAndAFailedSaveChangesNothing) {
   AlertApp a;
   a.t.deliver(quote("MSFT", 120));
   a.app.watchlist.selected = 1;
@@ -167,11 +167,14 @@ TEST(Alerts, ALimitSetPastThePriceFiresAtOnceAndAFailedSaveIsReported) {
   EXPECT_EQ(a.app.notice, "alert: MSFT below 130: 120.00");
   EXPECT_NE(read_file(a.path).find("MSFT = { below = 130 }"), std::string::npos);
 
-  // The file cannot be written: the change stays in effect and the footer says why it is not kept.
+  // The file cannot be written: the screen keeps showing what the file holds, and the footer
+  // says why the change is not made (no announcement takes its place).
   a.app.config_path = a.path + "/config.toml";
   a.type("A");
   a.app.handle_key(named_key(Kind::Delete));
-  EXPECT_FALSE(a.app.alerts.limits.contains("MSFT"));
+  ASSERT_TRUE(a.app.alerts.limits.contains("MSFT"));
+  EXPECT_EQ(a.app.alerts.limits.at("MSFT").below, 130.0);
+  EXPECT_FALSE(a.app.announce_alerts());
   ASSERT_TRUE(a.app.notice);
   EXPECT_THAT(*a.app.notice, testing::StartsWith("could not save the alert: "));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/config.hpp"
+#include "config/resolved/resolved.hpp"
 #include "support/process.hpp"
 #include "support/test_app.hpp"
 
@@ -201,6 +202,54 @@ TEST(WatchlistEditing, TheFileKeepsItsCommentsAndOtherSettings) {
   EXPECT_NE(text.find("# the split view\ndefault_view = \"split\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("sort = \"symbol\""), std::string::npos) << text;
   EXPECT_EQ(t.app->notice, std::nullopt);
+}
+
+// Two instances on one file, and an editor in between: each edit is made to the list the file
+// holds when it is saved, and the list on screen then is the file's.
+TEST(WatchlistEditing, EditsApplyToTheListOnDiskAndTheScreenFollowsIt) {
+  TempDir dir;
+  const std::string path = dir.write("config.toml", "watchlist = [\"AAPL\", \"IBM\", \"MSFT\"]\n");
+  const auto instance = [&] {
+    return std::make_unique<TestApp>(
+        TestAppOptions{.symbols = {"AAPL", "IBM", "MSFT"}, .adjust = [&](app::AppSetup& setup) {
+                         setup.config_path = path;
+                         setup.config = config::load_at(path).config;
+                       }});
+  };
+  const auto a = instance();
+  const auto b = instance();
+  const auto on_file = [&] {
+    return config::watchlist_symbols(config::load_at(path).config.watchlist);
+  };
+  const auto select = [](TestApp& t, const std::string& symbol) {
+    const auto& rows = t.app->watchlist.rows;
+    t.app->watchlist.selected =
+        static_cast<std::size_t>(std::find(rows.begin(), rows.end(), symbol) - rows.begin());
+  };
+
+  press(*a, {"a", "amzn", named_key(Kind::Enter)});
+  EXPECT_EQ(on_file(), (Strings{"AAPL", "IBM", "MSFT", "AMZN"}));
+
+  // B never saw AMZN: its removal of IBM keeps it, and B now shows it.
+  select(*b, "IBM");
+  press(*b, {"d", "y"});
+  EXPECT_EQ(on_file(), (Strings{"AAPL", "MSFT", "AMZN"}));
+  EXPECT_EQ(b->app->watchlist.symbols, on_file());
+  EXPECT_EQ(b->app->tasks.watchlist->read(), on_file());
+
+  // A still shows IBM: moving AMZN up past MSFT does not bring IBM back, and A's rows follow.
+  select(*a, "AMZN");
+  press(*a, {"K"});
+  EXPECT_EQ(on_file(), (Strings{"AAPL", "AMZN", "MSFT"}));
+  EXPECT_EQ(a->app->watchlist.symbols, on_file());
+  EXPECT_EQ(*a->app->watchlist.selected_symbol(), "AMZN");
+
+  // A symbol added by hand in an editor stays through the next edit.
+  dir.write("config.toml", "watchlist = [\"AAPL\", \"AMZN\", \"MSFT\", \"tsla\"]  # by hand\n");
+  press(*b, {"a", "nflx", named_key(Kind::Enter)});
+  EXPECT_EQ(on_file(), (Strings{"AAPL", "AMZN", "MSFT", "TSLA", "NFLX"}));
+  EXPECT_EQ(b->app->watchlist.symbols, on_file());
+  EXPECT_EQ(b->app->notice, std::nullopt);
 }
 
 TEST(WatchlistEditing, AFailedSaveSaysSoAndKeepsTheChange) {

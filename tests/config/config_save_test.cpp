@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "config/changes.hpp"
 #include "support/process.hpp"
@@ -120,7 +121,7 @@ TEST_F(SaveChanges, WritesThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(at(link)));
     EXPECT_EQ(read(target), existed ? "# mine\nevery = 30\n" : "watchlist = []\nevery = 30\n");
     EXPECT_EQ(mode_of(target), 0600u);
-    // No temporary left beside the target.
+    // No temporary or lock file left beside the target.
     for (const auto& entry : fs::directory_iterator(target.parent_path())) {
       EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
     }
@@ -165,6 +166,84 @@ TEST_F(SaveChanges, AnUnusableFileIsKeptBesideOrNothingIsWritten) {
   ASSERT_FALSE(folder);
   EXPECT_THAT(folder.error().full_text(), HasSubstr("move it away or repair it"));
   EXPECT_TRUE(fs::is_directory(at("folder.toml")));
+}
+
+TEST_F(SaveChanges, SavesAtTheSameMomentEachKeepTheirChange) {
+  const fs::path path = write("config.toml", "# shared\n[keybindings]\n");
+  // Two instances, each saving its own keys one at a time while the other does too: every
+  // save reads the file under the lock, so none is lost.
+  constexpr int ROUNDS = 60;
+  const auto instance = [&](std::string name) {
+    for (int round = 0; round < ROUNDS; ++round) {
+      const config::SettingName key{"keybindings", name + std::to_string(round)};
+      const config::Changes changes{{key, config::SettingValue(std::string("x"))}};
+      const auto saved = config::save_changes(path, changes, config::Config{});
+      EXPECT_TRUE(saved) << saved.error().full_text();
+    }
+  };
+  std::thread a(instance, "a");
+  std::thread b(instance, "b");
+  a.join();
+  b.join();
+  const auto loaded = config::load_at(path);
+  ASSERT_TRUE(loaded.config.keybindings);
+  EXPECT_EQ(loaded.config.keybindings->size(), 2u * ROUNDS);
+  EXPECT_FALSE(fs::exists(at(".config.toml.lock")));
+}
+
+TEST_F(SaveChanges, FilesTheUserProtectedStayAsTheyAre) {
+  config::Config whole;
+  whole.every = 30;
+  const config::Changes changes = config::changes_between({}, whole);
+
+  // Read-only: refused, whoever runs the program, and left read-only.
+  const fs::path locked = write("locked.toml", "every = 5\n");
+  ::chmod(locked.c_str(), 0444);
+  const auto refused = config::save_changes(locked, changes, whole);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().full_text(), "the file is read-only");
+  EXPECT_EQ(read(locked), "every = 5\n");
+  EXPECT_EQ(mode_of(locked), 0444u);
+
+  // A hard link keeps seeing the file: it is written through its own inode.
+  const fs::path linked = write("linked.toml", "# mine\nevery = 5\n");
+  fs::create_hard_link(linked, at("dotfiles-copy.toml"));
+  ASSERT_TRUE(config::save_changes(linked, changes, whole));
+  EXPECT_EQ(read(linked), "# mine\nevery = 30\n");
+  EXPECT_EQ(read(at("dotfiles-copy.toml")), "# mine\nevery = 30\n");
+  EXPECT_EQ(fs::hard_link_count(linked), 2u);
+
+  // A backup the user keeps under the program's name is not replaced: the next free name is
+  // taken, and the save says which.
+  const fs::path broken = write("broken.toml", "every = [\n");
+  write("broken.toml.bak", "mine");
+  write("broken.toml.bak.1", "mine too");
+  const auto saved = config::save_edit(
+      broken, [](const config::Config&) { return config::Changes{}; }, whole);
+  ASSERT_TRUE(saved) << saved.error().full_text();
+  EXPECT_EQ(saved->backup, at("broken.toml.bak.2"));
+  EXPECT_EQ(read(at("broken.toml.bak.2")), "every = [\n");
+  EXPECT_EQ(read(at("broken.toml.bak")), "mine");
+  EXPECT_EQ(read(at("broken.toml.bak.1")), "mine too");
+}
+
+TEST_F(SaveChanges, AnEditIsMadeOnTheFileAsItIsWhenSaving) {
+  const fs::path path = write("config.toml", "every = 5\n");
+  config::Config seen;
+  const auto saved = config::save_edit(
+      path,
+      [&](const config::Config& on_disk) {
+        seen = on_disk;
+        config::Config next = on_disk;
+        next.every = *on_disk.every * 2;
+        return config::changes_between(on_disk, next);
+      },
+      config::Config{});
+  ASSERT_TRUE(saved) << saved.error().full_text();
+  EXPECT_EQ(seen.every, 5u);
+  EXPECT_EQ(saved->config.every, 10u);
+  EXPECT_EQ(saved->backup, std::nullopt);
+  EXPECT_EQ(read(path), "every = 10\n");
 }
 
 }  // namespace

@@ -119,6 +119,19 @@ TEST_F(SettingsFile, TwoInstancesKeepEachOthersChanges) {
   EXPECT_EQ(file.watchlist.size(), 5u);
 }
 
+TEST_F(SettingsFile, APresetChosenWithPIsKeptBySave) {
+  write_and_load(HAND_WRITTEN);
+  ASSERT_TRUE(app().handle_key(char_key(U'p')));
+  ASSERT_EQ(app().theme_name, next_theme());
+  const std::string expected =
+      std::string(HAND_WRITTEN) + "\n[theme]\npreset = \"" + next_theme() + "\"\n";
+  for (int save = 0; save < 2; ++save) {  // a second Save finds it in the file already
+    ASSERT_TRUE(press(go_to(SAVE) + std::vector{named_key(keymap::Key::Enter)}));
+    ASSERT_FALSE(settings_open()) << status_text();
+    EXPECT_EQ(read_file(config_path), expected);
+  }
+}
+
 TEST_F(SettingsFile, AFileThatCannotBeKeptRefusesTheSaveAndSaysWhatToDo) {
   fs::create_directories(config_path);  // a folder where the file should be
   app().config_unusable = true;
