@@ -19,7 +19,8 @@ util::Result<int> run(const cli::Args& args) {
   std::ostringstream load_warnings;
   auto loaded = config::load_at(args.config, load_warnings);
   (void)output::lines(output::Stream::Err, load_warnings.str());
-  auto resolved = config::resolve(loaded.config, args.command_line());
+  const config::CommandLine command_line = args.command_line();
+  auto resolved = config::resolve(loaded.config, command_line);
   for (const auto& warning : resolved.warnings)
     (void)output::line(output::Stream::Err, "warning: " + warning);
 
@@ -34,7 +35,7 @@ util::Result<int> run(const cli::Args& args) {
   }
 
   if (!args.once) {
-    if (auto ran = dashboard::run(*runtime, loaded, resolved, *source); !ran) {
+    if (auto ran = dashboard::run(*runtime, loaded, command_line, resolved, *source); !ran) {
       return std::unexpected(ran.error());
     }
     return 0;

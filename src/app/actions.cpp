@@ -137,6 +137,10 @@ bool App::perform(keymap::Action action) {
     case keymap::Action::Alert:
       open_alert_window();
       break;
+    case keymap::Action::Warnings:
+      overlay.show(WarningsWindow{});
+      warnings_seen = true;
+      break;
     case keymap::Action::Count:
       break;
   }

@@ -19,6 +19,7 @@ App::App(AppSetup setup, TaskLinks links)
       theme_name(resolved.theme_name),
       chart(resolved.chart, setup.period),
       view(resolved.default_view),
+      command_line(std::move(setup.command_line)),
       tasks(std::move(links)),
       opener(open_url),
       notifier(notify_desktop) {

@@ -8,6 +8,7 @@
 // is touched by the UI thread only; a test drives it without a terminal (the channels are real,
 // the clock and the link opener injectable).
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "config/changes.hpp"
 #include "config/config.hpp"
 #include "config/resolved/resolved.hpp"
+#include "config/watch.hpp"
 #include "keymap/keymap.hpp"
 #include "ostrel/cmd.hpp"
 #include "poller/events/source_event.hpp"
@@ -67,6 +69,7 @@ struct AppSetup {
   bool news_enabled = false;
   bool open_settings = false;    // no configuration file was loaded: greet with the settings
   bool config_unusable = false;  // the file exists but could not be read or parsed
+  config::CommandLine command_line{};
 };
 
 // What the App shares with the background tasks: the holders the poller reads each cycle, the
@@ -85,8 +88,9 @@ class App {
  public:
   App(AppSetup setup, TaskLinks links);
 
-  // ---- settings: as resolved at start (never changed), and the file's content as last saved
-  const config::Resolved resolved;
+  // ---- settings: as resolved at start or at the last reload, and the file's content as last
+  // saved or read
+  config::Resolved resolved;
   config::Config config;
   std::optional<std::filesystem::path> config_path;
   // The file at config_path was ignored at start; the first save keeps it as a ".bak" beside.
@@ -96,6 +100,9 @@ class App {
   std::string theme_name;
   // A preset chosen with p/P that the file does not have yet: the settings screen's Save keeps it.
   bool theme_unsaved = false;
+  // The warnings about the settings (resolved.warnings) were listed since they last changed; until
+  // then the footer counts them.
+  bool warnings_seen = false;
 
   // ---- the parts
   MarketBoard board;
@@ -110,6 +117,8 @@ class App {
   std::optional<std::string> notice;
   // What the last frame measured.
   ScreenMap screen;
+  // The settings the command line gave, which win over the file at every reload.
+  config::CommandLine command_line;
 
   TaskLinks tasks;
 
@@ -198,9 +207,18 @@ class App {
   // program then runs with, and what a new file holds), `next` when not given.
   void apply_settings(config::Config next, std::optional<config::Config> whole = std::nullopt);
 
+  // The configuration file changed on disk: what it now holds takes effect (a file that cannot
+  // be read keeps the running settings and says so). Nothing is written.
+  void reload(const config::Loaded& loaded);
+  // Starts watching the file for changes from outside; reload_if_changed (each turn of the
+  // loop) reloads it once a change has settled.
+  void watch_config();
+  void reload_if_changed();
+
  private:
   bool card_key(ArticleCard& card, const tui::KeyEvent& key);
-  bool help_key(KeyHelp& help, const tui::KeyEvent& key);
+  // A window that only scrolls (the key help, the warnings): `closing` or Esc closes it.
+  bool scroll_window_key(std::uint16_t& scroll, keymap::Action closing, const tui::KeyEvent& key);
   bool main_key(const tui::KeyEvent& key);
   bool prompt_key(Prompt& prompt, const tui::KeyEvent& key);
   bool alert_window_key(AlertWindow& window, const tui::KeyEvent& key);
@@ -211,6 +229,16 @@ class App {
   bool save(const std::function<void(config::Config&)>& change, std::string_view what);
   // What a save wrote becomes what the App knows of the file.
   void adopt_saved(config::Saved saved);
+  // Runs the source `name` with the keys `after` gives, unless the running source already is
+  // that source with the same keys as in `before`; nothing changes when it cannot be built.
+  util::Result<void> switch_source(std::string_view name, const config::Config& before,
+                                   const config::Config& after);
+  // Hands the news worker the news service's key when `after` gives another one than `before`.
+  void switch_news_key(const config::Config& before, const config::Config& after);
+  bool watching_config = false;  // watch_config was called
+  std::unique_ptr<config::FileWatch> file_watch;
+  // Set by the watch's thread, taken by the loop.
+  std::shared_ptr<std::atomic<bool>> file_changed = std::make_shared<std::atomic<bool>>(false);
   void select_row(bool articles, std::size_t index);
   void move_by_page(bool articles, int direction);
   // Performs a main-mode action; false when the program must quit.

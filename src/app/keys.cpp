@@ -47,7 +47,9 @@ bool App::handle_key(const tui::KeyEvent& key) {
     } else if constexpr (std::is_same_v<T, ArticleCard>) {
       return card_key(open, key);
     } else if constexpr (std::is_same_v<T, KeyHelp>) {
-      return help_key(open, key);
+      return scroll_window_key(open.scroll, keymap::Action::Help, key);
+    } else if constexpr (std::is_same_v<T, WarningsWindow>) {
+      return scroll_window_key(open.scroll, keymap::Action::Warnings, key);
     } else if constexpr (std::is_same_v<T, AlertWindow>) {
       return alert_window_key(open, key);
     } else if constexpr (std::is_same_v<T, Prompt>) {
@@ -75,16 +77,17 @@ bool App::card_key(ArticleCard& card, const tui::KeyEvent& key) {
   return true;
 }
 
-bool App::help_key(KeyHelp& help, const tui::KeyEvent& key) {
+bool App::scroll_window_key(std::uint16_t& scroll, keymap::Action closing,
+                            const tui::KeyEvent& key) {
   const auto action = key.code.kind == Kind::Esc
-                          ? std::optional(keymap::Action::Help)
+                          ? std::optional(closing)
                           : resolved.keymap.lookup(keymap::from_key_event(key));
   if (!action) return true;
   if (*action == keymap::Action::Quit) return false;
-  if (*action == keymap::Action::Help) {
+  if (*action == closing) {
     overlay.close();
   } else if (const int delta = scroll_delta(*action)) {
-    help.scroll = scrolled(help.scroll, delta);
+    scroll = scrolled(scroll, delta);
   }
   return true;
 }

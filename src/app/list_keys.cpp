@@ -49,6 +49,9 @@ void App::take_screen(ScreenMap map) {
     if (auto* card = overlay.get<ArticleCard>()) {
       card->scroll = std::min(card->scroll, *screen.overlay_max_scroll);
     }
+    if (auto* warnings = overlay.get<WarningsWindow>()) {
+      warnings->scroll = std::min(warnings->scroll, *screen.overlay_max_scroll);
+    }
   }
   if (screen.detail_max_scroll) {
     news.detail_scroll = std::min(news.detail_scroll, *screen.detail_max_scroll);

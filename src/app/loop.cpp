@@ -43,6 +43,7 @@ util::Result<void> App::run(tui::Terminal& terminal, const DrawScreen& draw_scre
   const WakeOnEvents wake_on_events(tasks.events);
   for (;;) {
     drain_events();
+    reload_if_changed();
     // Before the draw, so that the footer and the rows' marks show what just fired.
     if (announce_alerts()) {
       if (auto rung = terminal.bell(); !rung) return util::fail(rung.error());

@@ -35,7 +35,8 @@ void App::handle_mouse(const tui::MouseEvent& mouse) {
     using T = std::decay_t<decltype(open)>;
     if constexpr (std::is_same_v<T, Prompt>) {
       // A half-typed prompt is not thrown away by a stray click.
-    } else if constexpr (std::is_same_v<T, ArticleCard> || std::is_same_v<T, KeyHelp>) {
+    } else if constexpr (std::is_same_v<T, ArticleCard> || std::is_same_v<T, KeyHelp> ||
+                         std::is_same_v<T, WarningsWindow>) {
       if (step != 0) open.scroll = scrolled(open.scroll, step * kWheelLines);
       if (outside_overlay) overlay.close();
     } else if constexpr (!std::is_same_v<T, std::monostate>) {

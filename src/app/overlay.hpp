@@ -1,6 +1,7 @@
 #pragma once
 // What covers the dashboard and takes the keys: at most one thing at a time (a prompt in the
-// footer, the settings screen, the article card, the key help, an alert window). Keys, the mouse
+// footer, the settings screen, the article card, the key help, an alert window, the list of the
+// configuration's warnings). Keys, the mouse
 // and drawing all ask this one variant, so they cannot disagree about which is on top.
 
 #include <array>
@@ -35,6 +36,11 @@ struct KeyHelp {
   std::uint16_t scroll = 0;
 };
 
+// The list of the configuration file's warnings.
+struct WarningsWindow {
+  std::uint16_t scroll = 0;
+};
+
 // The small window that sets a symbol's limits. One text field per alert kind, in the order of
 // market::ALL_ALERT_KINDS; an empty field sets no limit.
 struct AlertWindow {
@@ -46,8 +52,8 @@ struct AlertWindow {
 
 class Overlay {
  public:
-  using State =
-      std::variant<std::monostate, Prompt, SettingsState, ArticleCard, KeyHelp, AlertWindow>;
+  using State = std::variant<std::monostate, Prompt, SettingsState, ArticleCard, KeyHelp,
+                             AlertWindow, WarningsWindow>;
 
   bool open() const { return !std::holds_alternative<std::monostate>(state_); }
 
@@ -81,7 +87,9 @@ class Overlay {
 
   // While the settings screen, the card or the key help covers the view, the feed behind it is
   // not asked for: nobody would see it arrive.
-  bool pauses_feeds() const { return get<SettingsState>() || get<ArticleCard>() || get<KeyHelp>(); }
+  bool pauses_feeds() const {
+    return get<SettingsState>() || get<ArticleCard>() || get<KeyHelp>() || get<WarningsWindow>();
+  }
 
  private:
   State state_;

@@ -14,23 +14,7 @@
 
 namespace app {
 
-namespace {
-
 using std::chrono::milliseconds;
-
-// The running source can serve `name` under `next` when it is the same source and every key it
-// was built with is unchanged (an environment variable overriding the file counts as the key).
-bool source_unchanged(std::string_view running, std::string_view name, const config::Config& old,
-                      const config::Config& next) {
-  if (!util::iequals_ascii(running, name)) return false;
-  const auto* info = source::registry::find(name);
-  if (info == nullptr) return false;
-  return std::ranges::all_of(info->keys, [&](const config::KeyField& field) {
-    return old.key_value(field) == next.key_value(field);
-  });
-}
-
-}  // namespace
 
 void App::apply_settings(config::Config next, std::optional<config::Config> whole) {
   // The outcome shows in the settings screen when it is open.
@@ -39,17 +23,9 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
   };
   // The program runs with every row as shown; the file gets only what the user changed.
   const config::Config& shown = whole ? *whole : next;
-  const std::string name = shown.source.value_or("yahoo");
-  if (!source_unchanged(source_name, name, config, shown)) {
-    auto built = source::make_source(name, shown, source::KeyAdvice::SettingsRows);
-    if (!built) {
-      report(built.error().full_text());
-      return;
-    }
-    source_name = std::string((*built)->name());
-    tasks.source->replace(std::move(*built));
-    board.clear();
-    tasks.wake->notify();
+  if (auto switched = switch_source(shown.source.value_or("yahoo"), config, shown); !switched) {
+    report(switched.error().full_text());
+    return;
   }
 
   const auto every_secs =
@@ -62,12 +38,7 @@ void App::apply_settings(config::Config next, std::optional<config::Config> whol
     }
   }
 
-  auto old_key = config.key_value(config::OSTREL_KEY);
-  auto new_key = shown.key_value(config::OSTREL_KEY);
-  if (old_key != new_key) {
-    news.restart(new_key.has_value());
-    send(ostrel::cmd::SetKey{std::move(new_key)});
-  }
+  switch_news_key(config, shown);
 
   // What the user chose, made where it differs from what the file holds at the moment of saving.
   const auto chosen = config::changes_between(config, next);

@@ -156,6 +156,7 @@ bool App::save(const std::function<void(config::Config&)>& change, std::string_v
 void App::adopt_saved(config::Saved saved) {
   config = std::move(saved.config);
   config_unusable = false;
+  if (watching_config) watch_config();  // the first save may have made the folder
   if (saved.backup) {
     notice = fmt::format("the file that could not be used is kept as {}",
                          saved.backup->filename().string());

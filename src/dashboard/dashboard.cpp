@@ -16,7 +16,8 @@
 namespace dashboard {
 
 util::Result<void> run(async::Runtime& runtime, const config::Loaded& loaded,
-                       const config::Resolved& resolved, source::SharedSource source) {
+                       const config::CommandLine& command_line, const config::Resolved& resolved,
+                       source::SharedSource source) {
   if (auto usable = check_terminal(current_terminal_place()); !usable) return usable;
   auto api_key = loaded.config.key_value(config::OSTREL_KEY);
   const bool news_enabled = api_key.has_value();
@@ -35,8 +36,10 @@ util::Result<void> run(async::Runtime& runtime, const config::Loaded& loaded,
                         .news_enabled = news_enabled,
                         .open_settings = !loaded.loaded,
                         .config_unusable = loaded.unusable,
+                        .command_line = command_line,
                     });
   app::App& app = *wired.app;
+  app.watch_config();
   runtime.spawn(poller::run(app.tasks.watchlist, app.tasks.source, app.tasks.period,
                             app.tasks.every, wired.events, app.tasks.wake,
                             resolved.chart.sma_slow));

@@ -68,6 +68,7 @@ constexpr std::array<ActionRow, ACTION_COUNT> ACTIONS{{
     {Action::First, "first", "first row", {C::named(Key::Home), C::character('g')}},
     {Action::Last, "last", "last row", {C::named(Key::End), C::character('G')}},
     {Action::Alert, "alert", "price alert for the selected row", {C::character('A')}},
+    {Action::Warnings, "warnings", "list the configuration file's warnings", {C::character('W')}},
 }};
 // clang-format on
 

@@ -34,11 +34,11 @@ std::string scroll_cue(int scroll, int max_scroll) {
   return std::string(" ") + (above && below ? "↑↓" : above ? "↑" : "↓") + " more ·";
 }
 
+}  // namespace
+
 tui::BorderType border_type(const theme::Theme& theme) {
   return theme.borders == theme::Borders::Plain ? tui::BorderType::Plain : tui::BorderType::Rounded;
 }
-
-}  // namespace
 
 namespace {
 
@@ -91,6 +91,8 @@ constexpr Entry kEntries[] = {
     fixed("mouse", "click a tab or row; wheel moves"),
     heading("Alerts"),
     bound(keymap::Action::Alert),
+    heading("Configuration"),
+    bound(keymap::Action::Warnings),
 };
 
 }  // namespace

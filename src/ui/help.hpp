@@ -4,14 +4,17 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app.hpp"
 #include "keymap/keymap.hpp"
+#include "theme/theme.hpp"
 #include "tui/frame.hpp"
 #include "tui/rect.hpp"
 #include "tui/text.hpp"
+#include "tui/widgets/block.hpp"
 
 namespace ui::help {
 
@@ -33,6 +36,9 @@ tui::Line help_line(std::string_view keys, std::string_view description, std::st
 
 // The window's lines for the current key map, headings in `accent`.
 std::vector<tui::Line> help_lines(const keymap::Keymap& keymap, tui::Color accent);
+
+// The line set of a window's border in `theme`.
+tui::BorderType border_type(const theme::Theme& theme);
 
 // A window of at most `width` x `height` cells (each cut to the frame) centred in the frame.
 tui::Rect centred(tui::Rect frame, int width, int height);

@@ -1,5 +1,7 @@
 #include "ui/ui.hpp"
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -14,6 +16,7 @@
 #include "ui/help.hpp"
 #include "ui/screen_map.hpp"
 #include "ui/settings_window.hpp"
+#include "ui/warnings_window.hpp"
 #include "util/utf8.hpp"
 
 namespace ui {
@@ -30,6 +33,7 @@ const std::vector<std::string_view> kSettingsHints{"↑↓ move", "←→ change
 const std::vector<std::string_view> kCardHints{"↑↓/jk scroll", "pgup/pgdn page",
                                                "⏎ open in browser", "esc/v close"};
 const std::vector<std::string_view> kHelpHints{"↑↓/jk scroll", "pgup/pgdn page", "esc/? close"};
+const std::vector<std::string_view> kWarningsHints{"↑↓/jk scroll", "pgup/pgdn page", "esc close"};
 // Long enough for any symbol and a readable cause; error bodies can be kilobytes.
 constexpr std::size_t kFooterErrorChars = 120;
 
@@ -57,6 +61,7 @@ std::vector<Span> footer_hints(const app::App& app) {
     if constexpr (std::is_same_v<T, app::SettingsState>) hints = &kSettingsHints;
     if constexpr (std::is_same_v<T, app::ArticleCard>) hints = &kCardHints;
     if constexpr (std::is_same_v<T, app::KeyHelp>) hints = &kHelpHints;
+    if constexpr (std::is_same_v<T, app::WarningsWindow>) hints = &kWarningsHints;
     return hints;
   });
   if (overlay_hints) return dim_spans(*overlay_hints);
@@ -79,6 +84,8 @@ void render_overlay(tui::Frame& frame, const app::App& app, app::ScreenMap& scre
       settings_window::render(frame, app, open, screen);
     } else if constexpr (std::is_same_v<T, app::AlertWindow>) {
       alert_window::render(frame, app, open, screen);
+    } else if constexpr (std::is_same_v<T, app::WarningsWindow>) {
+      warnings_window::render(frame, app, open, screen);
     } else {
       // A new kind of overlay must say here how it is drawn.
       static_assert(std::is_same_v<T, app::Prompt> || std::is_same_v<T, std::monostate>);
@@ -96,6 +103,12 @@ tui::Line footer(const app::App& app, int width) {
   } else if (!app.board.symbol_errors.empty()) {
     const auto& [symbol, message] = *app.board.symbol_errors.begin();
     error = Span(ellipsize("  " + symbol + ": " + message, kFooterErrorChars),
+                 tui::fg(app.theme.error).with(Modifier::Bold));
+  } else if (!app.warnings_seen && !app.resolved.warnings.empty()) {
+    const std::size_t count = app.resolved.warnings.size();
+    error = Span(fmt::format("  {} config warning{} · {} lists {}", count, count == 1 ? "" : "s",
+                             app.resolved.keymap.action_labels(keymap::Action::Warnings),
+                             count == 1 ? "it" : "them"),
                  tui::fg(app.theme.error).with(Modifier::Bold));
   }
   return fit_footer(std::move(hints), std::move(error), width);
