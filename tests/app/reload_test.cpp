@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ struct RunningApp {
   // The file as an editor leaves it, then the reload the watch would start.
   void edit(const std::string& text) {
     dir.write("config.toml", text);
-    app.reload(config::load_at(path));
+    std::ostringstream diagnostics;  // what start-up would print; the App says it its own way
+    app.reload(config::load_at(path, diagnostics));
   }
 
   TempDir dir;
@@ -104,10 +106,10 @@ TEST(Reload, WhatTheFileNowSaysTakesEffect) {
     RunningApp r;
     r.t.woken();
     r.edit(c.file);
+    EXPECT_EQ(r.app.notice, "config.toml changed: applied");
     c.check(r);
     EXPECT_EQ(r.app.config, config::load_at(r.path).config);
     EXPECT_EQ(testing_support::read_file(r.path), c.file);  // nothing written
-    EXPECT_EQ(r.app.notice, "config.toml changed: applied");
   }
 }
 

@@ -119,8 +119,9 @@ TEST(HelpLines, EveryActionOnceInSectionsInOrder) {
       ADD_FAILURE() << "an entry that names no action";
     }
   }
-  EXPECT_THAT(headings, testing::ElementsAre("Global", "Navigate", "News & Insider", "Chart",
-                                             "Terminal", "Watchlist", "Lists", "Alerts"));
+  EXPECT_THAT(headings,
+              testing::ElementsAre("Global", "Navigate", "News & Insider", "Chart", "Terminal",
+                                   "Watchlist", "Lists", "Alerts", "Configuration"));
   EXPECT_THAT(fixed_keys,
               testing::ElementsAre("1-9", "esc", "ctrl-c", "ctrl-z", "ctrl-l", "mouse"));
   for (keymap::Action action : keymap::ALL_ACTIONS) {
