@@ -35,6 +35,7 @@ util::Result<void> run(async::Runtime& runtime, const config::Loaded& loaded,
                         .news_enabled = news_enabled,
                         .open_settings = !loaded.loaded,
                         .config_unusable = loaded.unusable,
+                        .config_problem = loaded.problem,
                     });
   app::App& app = *wired.app;
   runtime.spawn(poller::run(app.tasks.watchlist, app.tasks.source, app.tasks.period,
