@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
+#include <span>
 
 #include "config/config.hpp"
 #include "config/fields.hpp"
+#include "config/not_toml.hpp"
+#include "config/shown_value.hpp"
 #include "util/nearest_word.hpp"
-#include "util/text.hpp"
-#include "util/utf8.hpp"
 
 namespace config {
 
@@ -39,63 +39,6 @@ struct Place {
 // API keys are secrets: a warning about one names its kind, never its value.
 bool is_secret(const Place& place) {
   return place.table == "keys" || (place.table.empty() && place.key == "keys");
-}
-
-constexpr std::size_t SHOWN_CHARACTERS = 40;
-
-std::string kind_name(const toml::node& node) {
-  switch (node.type()) {
-    case toml::node_type::string:
-      return "a string";
-    case toml::node_type::integer:
-      return "an integer";
-    case toml::node_type::floating_point:
-      return "a number with a fraction";
-    case toml::node_type::boolean:
-      return "a boolean";
-    case toml::node_type::array:
-      return "a list";
-    case toml::node_type::table:
-      return "a table";
-    default:
-      return "a date or time";
-  }
-}
-
-std::string written(const toml::node& node);
-
-std::string written_list(const toml::array& array) {
-  std::string out = "[";
-  for (const toml::node& element : array) {
-    if (out.size() > 1) out += ", ";
-    out += written(element);
-    if (out.size() > SHOWN_CHARACTERS) break;  // cut below in any case
-  }
-  return out + "]";
-}
-
-// A value about as it was written: quoted when a string, listed when a list.
-std::string written(const toml::node& node) {
-  if (const auto* text = node.as_string()) return "\"" + text->get() + "\"";
-  if (const auto* list = node.as_array()) return written_list(*list);
-  if (node.is_table()) return "{…}";
-  std::ostringstream out;
-  node.visit([&out](const auto& value) {
-    using Kind = std::remove_cvref_t<decltype(value)>;
-    if constexpr (!std::is_same_v<Kind, toml::table> && !std::is_same_v<Kind, toml::array>) {
-      out << value;
-    }
-  });
-  return out.str();
-}
-
-// How a warning shows the value it is about: as written, cut when long, or only its kind.
-std::string shown(const toml::node& node, const Place& place) {
-  if (is_secret(place)) return kind_name(node);
-  if (node.is_table()) return "a table";
-  const std::string text = written(node);
-  const std::string_view cut = util::first_chars(text, SHOWN_CHARACTERS);
-  return cut.size() == text.size() ? text : std::string(cut) + "…";
 }
 
 // The names of a table's fields, in file order.
@@ -135,7 +78,8 @@ class Reader {
   // return.
   bool mismatch(const toml::node& node, const Place& place, std::string_view expected) {
     note(node.source(), place.label() + ": expected " + std::string(expected) + ", found " +
-                            shown(node, place) + "; " + std::string(place.consequence));
+                            shown_value(node, is_secret(place)) + "; " +
+                            std::string(place.consequence));
     return false;
   }
 
@@ -309,52 +253,7 @@ class Reader {
   std::vector<Note> notes_;
 };
 
-// The parser quotes the text it stumbled on, which may be an API key written without quotes:
-// the quoted parts are left out, and the key is named instead.
-std::string without_quoted_text(std::string_view description) {
-  std::string out;
-  for (std::size_t i = 0; i < description.size(); ++i) {
-    const std::size_t close =
-        description[i] == '\'' ? description.find('\'', i + 1) : std::string_view::npos;
-    if (close == std::string_view::npos) {
-      out += description[i];
-    } else {
-      out += "'…'";
-      i = close;
-    }
-  }
-  return out;
-}
-
-// The dotted name of the key written on line `line` (1-based): the table of the last header
-// above it, then the text before "=". Empty when the line holds no key.
-std::string key_on_line(std::string_view text, std::size_t line) {
-  std::string table;
-  std::string_view key;
-  std::size_t number = 1;
-  for (std::size_t start = 0; start <= text.size() && number <= line; ++number) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view content = util::trim(text.substr(start, end - start));
-    if (number < line && content.starts_with('[')) {
-      const std::size_t close = content.find(']');
-      table = std::string(util::trim(content.substr(1, close == content.npos ? 0 : close - 1)));
-      if (table.starts_with('[')) table.erase(0, 1);  // an array of tables
-    } else if (number == line && content.find('=') != std::string_view::npos) {
-      key = util::trim(content.substr(0, content.find('=')));
-    }
-    start = end + 1;
-  }
-  if (key.empty()) return {};
-  return table.empty() ? std::string(key) : table + "." + std::string(key);
-}
-
 }  // namespace
-
-util::Error NotToml::error() const {
-  return util::Error("parse failed", util::Error(reason + " at line " + std::to_string(line) +
-                                                 ", column " + std::to_string(column)));
-}
 
 std::expected<Reading, NotToml> read_text(std::string_view text, std::string_view source_name,
                                           const std::optional<ApiKeyNames>& api_keys) {
@@ -362,11 +261,7 @@ std::expected<Reading, NotToml> read_text(std::string_view text, std::string_vie
   try {
     document = toml::parse(text, source_name);
   } catch (const toml::parse_error& e) {
-    const auto& begin = e.source().begin;
-    const std::string key = key_on_line(text, begin.line);
-    return std::unexpected(NotToml{
-        without_quoted_text(e.description()) + (key.empty() ? "" : " for key `" + key + "`"),
-        begin.line, begin.column});
+    return std::unexpected(not_toml(e, text));
   }
   Reading reading;
   Reader reader(api_keys);
