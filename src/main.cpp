@@ -11,18 +11,21 @@
 #include "dashboard/dashboard.hpp"
 #include "once/once.hpp"
 #include "output/output.hpp"
+#include "source/registry.hpp"
 #include "source/source.hpp"
 
 namespace {
 
 util::Result<int> run(const cli::Args& args) {
   std::ostringstream load_warnings;
-  auto loaded = config::load_at(args.config, load_warnings);
-  (void)output::lines(output::Stream::Err, load_warnings.str());
+  auto loaded = config::load_at(args.config, load_warnings, source::registry::key_names());
   const config::CommandLine command_line = args.command_line();
-  auto resolved = config::resolve(loaded.config, command_line);
-  for (const auto& warning : resolved.warnings)
-    (void)output::line(output::Stream::Err, "warning: " + warning);
+  auto resolved = config::resolve(loaded, command_line);
+  if (!args.quiet) {
+    (void)output::lines(output::Stream::Err, load_warnings.str());
+    for (const auto& warning : resolved.warnings)
+      (void)output::line(output::Stream::Err, "warning: " + warning);
+  }
 
   auto source = source::make_source(resolved.source_name, loaded.config);
   if (!source) return std::unexpected(source.error());

@@ -14,6 +14,7 @@ App::App(AppSetup setup, TaskLinks links)
       config(std::move(setup.config)),
       config_path(std::move(setup.config_path)),
       config_unusable(setup.config_unusable),
+      config_problem(std::move(setup.config_problem)),
       source_name(std::move(setup.source_name)),
       theme(resolved.theme),
       theme_name(resolved.theme_name),

@@ -70,6 +70,7 @@ struct AppSetup {
   bool open_settings = false;    // no configuration file was loaded: greet with the settings
   bool config_unusable = false;  // the file exists but could not be read or parsed
   config::CommandLine command_line{};
+  std::optional<std::string> config_problem{};  // why it could not ("not TOML at line 3, ...")
 };
 
 // What the App shares with the background tasks: the holders the poller reads each cycle, the
@@ -95,6 +96,8 @@ class App {
   std::optional<std::filesystem::path> config_path;
   // The file at config_path was ignored at start; the first save keeps it as a ".bak" beside.
   bool config_unusable = false;
+  // Why it was ignored, for the settings screen to say while it still is.
+  std::optional<std::string> config_problem;
   std::string source_name;
   theme::Theme theme;  // the preset chosen with p/P or the settings screen
   std::string theme_name;

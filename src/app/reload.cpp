@@ -12,6 +12,7 @@
 #include "app/app.hpp"
 #include "async/notify.hpp"
 #include "config/watch.hpp"
+#include "source/registry.hpp"
 #include "tui/terminal.hpp"
 #include "util/duration.hpp"
 
@@ -41,14 +42,15 @@ void App::watch_config() {
 void App::reload_if_changed() {
   if (!file_changed->exchange(false)) return;
   std::ostringstream ignored;  // the problem is shown below
-  reload(config::load_at(config_path, ignored));
+  reload(config::load_at(config_path, ignored, source::registry::key_names()));
 }
 
 void App::reload(const config::Loaded& loaded) {
   if (!loaded.loaded) {
     if (loaded.unusable) {
-      notice = fmt::format("{} changed but cannot be read: keeping the running settings",
-                           file_name(loaded.path));
+      notice =
+          fmt::format("{} changed but cannot be read{}: keeping the running settings",
+                      file_name(loaded.path), loaded.problem ? " (" + *loaded.problem + ")" : "");
     }
     return;
   }
@@ -56,7 +58,7 @@ void App::reload(const config::Loaded& loaded) {
   const config::Config before = std::move(config);
   config = loaded.config;
   config_unusable = false;
-  const config::Resolved next = config::resolve(config, command_line);
+  const config::Resolved next = config::resolve(loaded, command_line);
 
   if (!watchlist.from_command_line) show_file_watchlist();
   if (next.alerts != resolved.alerts) {

@@ -32,10 +32,9 @@ const std::vector<app::SettingsRow>& build() {
   using Kind = app::SettingsRow::Kind;
   static const std::vector<app::SettingsRow> rows = [] {
     std::vector<app::SettingsRow> list{{Kind::Source}};
-    for (const auto& info : source::registry::sources()) {
-      for (const auto& field : info.keys) list.push_back({Kind::Key, field});
+    for (const config::KeyField& field : source::registry::key_fields()) {
+      list.push_back({Kind::Key, field});
     }
-    list.push_back({Kind::Key, config::OSTREL_KEY});
     for (Kind kind : {Kind::Every, Kind::NewsOpen, Kind::Theme, Kind::Save}) list.push_back({kind});
     return list;
   }();

@@ -74,6 +74,9 @@ std::variant<Args, ExitNow> parse_args(int argc, const char* const* argv) {
                          ->type_name("FORMAT")
                          ->check(CLI::IsMember(format_names))
                          ->needs(once_opt);
+  app.add_flag("--quiet", args.quiet,
+               "With --once: no warnings about the config file on stderr (errors still print)")
+      ->needs(once_opt);
   auto* config_opt =
       app.add_option("--config", config,
                      "Use an alternate config file (the settings screen saves back to it)")

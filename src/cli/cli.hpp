@@ -23,6 +23,7 @@ struct Args {
   std::optional<std::string> theme;
   bool once = false;
   once::Format format = once::Format::Text;  // of the --once lines
+  bool quiet = false;                        // --once without the warnings on standard error
   std::optional<std::filesystem::path> config;
 
   // The values that win over the configuration file.

@@ -3,7 +3,9 @@
 // saving. What the program makes of it (Resolved) sits a layer above, with the key map and theme.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <iosfwd>
 #include <map>
@@ -89,7 +91,33 @@ struct Loaded {
   bool loaded = false;    // false: defaults, because the file was missing or unusable
   bool unusable = false;  // the file exists but could not be read or parsed
   std::optional<std::filesystem::path> path;
+  // What reading a usable file warned about (values of the wrong type, unknown keys), in file
+  // order. Resolving the settings adds its own warnings after these.
+  std::vector<std::string> warnings;
+  // Why an unusable file was not used: "not TOML at line 3, column 7", or the read error.
+  std::optional<std::string> problem;
 };
+
+// Configuration text as read: what could be taken, and a warning for each value that could not
+// and each key no table knows, in file order.
+struct Reading {
+  Config config;
+  std::vector<std::string> warnings;
+};
+
+// Where configuration text stops being TOML.
+struct NotToml {
+  std::string reason;  // the parser's word, without the text it quotes; names the key it can
+  std::size_t line = 0;
+  std::size_t column = 0;
+
+  // "parse failed", with the reason, line and column as its cause.
+  util::Error error() const;
+};
+
+// The names [keys] may hold. The data sources that need them sit above this layer, so whoever
+// reads the file for the program passes them in.
+using ApiKeyNames = std::vector<std::string_view>;
 
 // The user's home directory: $HOME when set, else the account's entry. None when neither is known.
 std::optional<std::filesystem::path> home_directory();
@@ -98,14 +126,24 @@ std::optional<std::filesystem::path> home_directory();
 // ostrel-tui/config.toml. None without a home directory.
 std::optional<std::filesystem::path> default_path();
 
-// Loads the file at `path` (or the default path when none is given). An unreadable or
-// unparsable file gives the defaults and one "warning: ignoring bad config at ..." line on
-// `diagnostics` (standard error by default).
+// Loads the file at `path` (or the default path when none is given), reading it as read_text
+// does. An unreadable file, or one that is not TOML, gives the defaults, a `problem`, and one
+// "warning: ignoring bad config at ..." line on `diagnostics` (standard error by default).
 Loaded load_at(const std::optional<std::filesystem::path>& path);
-Loaded load_at(const std::optional<std::filesystem::path>& path, std::ostream& diagnostics);
+Loaded load_at(const std::optional<std::filesystem::path>& path, std::ostream& diagnostics,
+               const std::optional<ApiKeyNames>& api_keys = std::nullopt);
 
-// Parses configuration text; the error ("parse failed" and its cause) covers TOML syntax and
-// values of the wrong type anywhere in the file.
+// Reads configuration text field by field. A value of the wrong type costs that value alone: its
+// field stays absent, so that its default applies, with a warning naming the table and key (an
+// API key's value is never shown). A list keeps its good elements and warns about each other one;
+// a list with none left stays absent. A palette number written without quotes in [theme] is
+// taken as that colour. Keys that the top level, [ui], [chart] or (given `api_keys`) [keys] do
+// not know are warned about, with the known key they most resemble. Only text that is not TOML
+// fails.
+std::expected<Reading, NotToml> read_text(std::string_view text, std::string_view source_name,
+                                          const std::optional<ApiKeyNames>& api_keys = {});
+
+// read_text without its warnings; the error is NotToml::error().
 util::Result<Config> parse(std::string_view text, std::string_view source_name);
 
 // Serialises a Config as TOML: top-level keys in field order, then the tables.
@@ -121,5 +159,9 @@ util::Result<void> save_at(const std::optional<std::filesystem::path>& path, con
 // destroy a file the program could not use. Returns the copy's path; none when there is no file.
 util::Result<std::optional<std::filesystem::path>> back_up_at(
     const std::optional<std::filesystem::path>& path);
+
+// Where back_up_at keeps a copy of `file` now: beside it, ".bak" added to its name, or ".bak.1",
+// ".bak.2"… when that name is taken.
+std::filesystem::path backup_path(const std::filesystem::path& file);
 
 }  // namespace config

@@ -28,8 +28,8 @@ struct FileContent {
   Config config;
 };
 
-// The file's content, or why it cannot be used; none when there is no file.
-std::optional<util::Result<FileContent>> read_config(const fs::path& path) {
+// The file's text when it may go to the parser, or why it cannot; none when there is no file.
+std::optional<util::Result<std::string>> parser_text(const fs::path& path) {
   std::error_code ec;
   (void)fs::status(path, ec);
   if (ec && file_io::is_missing(ec)) return std::nullopt;
@@ -38,9 +38,17 @@ std::optional<util::Result<FileContent>> read_config(const fs::path& path) {
   auto text = file_io::read_text(path);
   if (!text) return std::unexpected(text.error());
   if (auto problem = nesting_problem(*text)) return util::fail("parse failed", *problem);
-  auto config = parse(*text, std::string_view(path.native()));
+  return std::move(*text);
+}
+
+// The file's content, or why it cannot be used; none when there is no file.
+std::optional<util::Result<FileContent>> read_config(const fs::path& path) {
+  auto text = parser_text(path);
+  if (!text) return std::nullopt;
+  if (!*text) return std::unexpected(text->error());
+  auto config = parse(**text, std::string_view(path.native()));
   if (!config) return std::unexpected(config.error());
-  return FileContent{std::move(*text), std::move(*config)};
+  return FileContent{std::move(**text), std::move(*config)};
 }
 
 util::Result<fs::path> writable_target(const std::optional<fs::path>& path) {
@@ -86,19 +94,6 @@ util::Result<std::string> whole_text(const Config& config) {
   return text;
 }
 
-// "{target}.bak", or the first of "{target}.bak.1", ".bak.2"… that is free: a backup the user
-// keeps under that name is not the program's to replace.
-fs::path free_backup_path(const fs::path& target) {
-  fs::path backup = target;
-  backup += ".bak";
-  std::error_code ec;
-  for (int n = 1; fs::symlink_status(backup, ec).type() != fs::file_type::not_found; ++n) {
-    backup = target;
-    backup += ".bak." + std::to_string(n);
-  }
-  return backup;
-}
-
 // A file the program cannot use may still hold what the user wrote by hand: it is set aside
 // before a new one replaces it, and when that is impossible nothing is replaced.
 util::Result<fs::path> keep_unusable(const fs::path& target) {
@@ -108,7 +103,7 @@ util::Result<fs::path> keep_unusable(const fs::path& target) {
   return util::fail(fmt::format(
       "{} cannot be used and could not be copied to {} ({}); move it away or repair it, then "
       "save again",
-      target.string(), free_backup_path(target).filename().string(), why));
+      target.string(), backup_path(target).filename().string(), why));
 }
 
 }  // namespace
@@ -131,20 +126,30 @@ std::optional<fs::path> default_path() {
 
 Loaded load_at(const std::optional<fs::path>& path) { return load_at(path, std::cerr); }
 
-Loaded load_at(const std::optional<fs::path>& path, std::ostream& diagnostics) {
+Loaded load_at(const std::optional<fs::path>& path, std::ostream& diagnostics,
+               const std::optional<ApiKeyNames>& api_keys) {
   Loaded result;
   result.path = path ? path : default_path();
   if (!result.path) return result;
 
-  auto content = read_config(*result.path);
-  if (!content) return result;  // no file: the defaults, quietly
-  if (!*content) {
+  const auto unusable = [&](const util::Error& error, std::string problem) {
     diagnostics << "warning: ignoring bad config at " << result.path->string() << ": "
-                << content->error().full_text() << std::endl;
+                << error.full_text() << std::endl;
     result.unusable = true;
+    result.problem = std::move(problem);
     return result;
+  };
+  auto text = parser_text(*result.path);
+  if (!text) return result;  // no file: the defaults, quietly
+  if (!*text) return unusable(text->error(), text->error().full_text());
+  auto reading = read_text(**text, std::string_view(result.path->native()), api_keys);
+  if (!reading) {
+    const NotToml& where = reading.error();
+    return unusable(where.error(), "not TOML at line " + std::to_string(where.line) + ", column " +
+                                       std::to_string(where.column));
   }
-  result.config = std::move((*content)->config);
+  result.config = std::move(reading->config);
+  result.warnings = std::move(reading->warnings);
   result.loaded = true;
   return result;
 }
@@ -193,6 +198,18 @@ util::Result<Config> save_changes(const std::optional<fs::path>& path, const Cha
   return std::move(saved->config);
 }
 
+// A backup the user keeps under the program's name is not the program's to replace.
+fs::path backup_path(const fs::path& file) {
+  fs::path backup = file;
+  backup += ".bak";
+  std::error_code ec;
+  for (int n = 1; fs::symlink_status(backup, ec).type() != fs::file_type::not_found; ++n) {
+    backup = file;
+    backup += ".bak." + std::to_string(n);
+  }
+  return backup;
+}
+
 util::Result<std::optional<fs::path>> back_up_at(const std::optional<fs::path>& path) {
   if (!path) return std::nullopt;
   const auto target = file_io::link_target(*path);
@@ -201,7 +218,7 @@ util::Result<std::optional<fs::path>> back_up_at(const std::optional<fs::path>& 
   if (!fs::exists(*target, ec)) return std::nullopt;
   auto bytes = file_io::read_bytes(*target);
   if (!bytes) return std::unexpected(bytes.error());
-  fs::path backup = free_backup_path(*target);
+  fs::path backup = backup_path(*target);
   if (auto written = file_io::replace_file(backup, *bytes); !written) {
     return util::fail("write failed", written.error());
   }

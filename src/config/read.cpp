@@ -1,232 +1,279 @@
-// Reading configuration text into a Config. Types are strict: a value of the wrong TOML type
-// anywhere makes the whole file unusable, because guessing what was meant would silently run
-// with settings the user did not choose. Keys the program does not know are ignored.
+// Reading configuration text into a Config. The file is often written by hand, so a mistake in
+// one value costs that value alone: the rest of the file still applies, and a warning says what
+// was not taken and why. Guessing what a wrong value meant would run with settings the user did
+// not choose, so nothing is guessed, with one exception the README promises: a palette number
+// written without quotes in [theme] is that colour.
 
 #include <toml++/toml.h>
 
-#include <sstream>
+#include <algorithm>
+#include <array>
+#include <span>
 
 #include "config/config.hpp"
 #include "config/fields.hpp"
-#include "util/text.hpp"
+#include "config/not_toml.hpp"
+#include "config/shown_value.hpp"
+#include "util/nearest_word.hpp"
 
 namespace config {
 
 namespace {
 
-// Raised while walking the document; parse() turns it into the error value.
-struct BadValue {
-  std::string message;
+// Where a value sits, as a warning names it: "every", "[ui] mouse", "[keys] finnhub".
+struct Place {
+  std::string_view table;  // empty at the top level
+  std::string_view key;
+  // What becomes of a value that cannot be taken.
+  std::string_view consequence = "using the default";
+
+  std::string label() const {
+    return table.empty() ? std::string(key) : "[" + std::string(table) + "] " + std::string(key);
+  }
+  // An element of the list at this place: a bad one is left out, the others kept.
+  Place element() const { return {table, key, "leaving it out"}; }
+  // The table at this place, all of whose keys fall back together.
+  Place whole_table() const { return {table, key, "using the defaults"}; }
 };
 
-std::string location(const toml::node& node, const std::string& key) {
-  const auto& begin = node.source().begin;
-  return " for key `" + key + "` at line " + std::to_string(begin.line) + ", column " +
-         std::to_string(begin.column);
+// API keys are secrets: a warning about one names its kind, never its value.
+bool is_secret(const Place& place) {
+  return place.table == "keys" || (place.table.empty() && place.key == "keys");
 }
 
-// API keys are secrets: a message about one names it, never its value.
-bool is_secret(std::string_view key) { return key.starts_with("keys."); }
-
-BadValue mismatch(const toml::node& node, const std::string& key, std::string_view expected) {
-  std::ostringstream found;
-  if (const auto* i = node.as_integer(); i && !is_secret(key)) {
-    found << "integer " << i->get();
-  } else {
-    found << node.type();
-  }
-  return BadValue{"invalid type: " + found.str() + ", expected " + std::string(expected) +
-                  location(node, key)};
-}
-
-// How a type is named in a mismatch message.
-template <class T>
-std::string_view expected_name() {
-  if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-    return "an array of strings";
-  } else {
-    static_assert(std::is_same_v<T, std::vector<std::vector<std::string>>>);
-    return "an array of string arrays";
-  }
-}
-
-// One present value, converted to the type of the field it fills. `key` is its dotted name,
-// for messages.
-void take(const toml::node& node, const std::string& key, std::string& out);
-void take(const toml::node& node, const std::string& key, bool& out);
-void take(const toml::node& node, const std::string& key, std::int64_t& out);
-void take(const toml::node& node, const std::string& key, std::uint64_t& out);
-void take(const toml::node& node, const std::string& key, KeysSpec& out);
-void take(const toml::node& node, const std::string& key, AlertEntry& out);
-template <class T>
-void take(const toml::node& node, const std::string& key, std::vector<T>& out);
-template <class T>
-void take(const toml::node& node, const std::string& key, std::optional<T>& out);
-template <class V>
-void take(const toml::node& node, const std::string& key, std::map<std::string, V>& out);
+// The names of a table's fields, in file order.
 template <FileTable Record>
-void take(const toml::node& node, const std::string& key, Record& out);
-
-const toml::table& as_table(const toml::node& node, const std::string& key) {
-  if (const auto* table = node.as_table()) return *table;
-  throw mismatch(node, key, "a table");
+constexpr auto field_names() {
+  return std::apply([](const auto&... field) { return std::array{field.name...}; },
+                    FileLayout<Record>::FIELDS);
 }
 
-// The fields of a record from a table; absent keys leave their field as it is.
-template <FileTable Record>
-void take_fields(const toml::table& table, const std::string& prefix, Record& out) {
-  for_each_field(out, [&](std::string_view name, auto& field) {
-    if (const toml::node* node = table.get(name)) take(*node, prefix + std::string(name), field);
-  });
-}
+class Reader {
+ public:
+  explicit Reader(const std::optional<ApiKeyNames>& api_keys) : api_keys_(api_keys) {}
 
-void take(const toml::node& node, const std::string& key, std::string& out) {
-  const auto* s = node.as_string();
-  if (!s) throw mismatch(node, key, "a string");
-  out = s->get();
-}
+  void read(const toml::table& document, Config& config) { take_fields(document, "", config); }
 
-void take(const toml::node& node, const std::string& key, bool& out) {
-  const auto* b = node.as_boolean();
-  if (!b) throw mismatch(node, key, "a boolean");
-  out = b->get();
-}
-
-void take(const toml::node& node, const std::string& key, std::int64_t& out) {
-  const auto* i = node.as_integer();
-  if (!i) throw mismatch(node, key, "an integer");
-  out = i->get();
-}
-
-void take(const toml::node& node, const std::string& key, std::uint64_t& out) {
-  const auto* i = node.as_integer();
-  if (!i || i->get() < 0) throw mismatch(node, key, "a non-negative integer");
-  out = static_cast<std::uint64_t>(i->get());
-}
-
-void take(const toml::node& node, const std::string& key, KeysSpec& out) {
-  if (const auto* s = node.as_string()) {
-    out = s->get();
-    return;
+  // The warnings in the order of the text they are about.
+  std::vector<std::string> warnings() && {
+    std::ranges::stable_sort(
+        notes_, {}, [](const Note& note) { return std::pair(note.at.line, note.at.column); });
+    std::vector<std::string> out;
+    out.reserve(notes_.size());
+    for (Note& note : notes_) out.push_back(std::move(note.text));
+    return out;
   }
-  if (const auto* array = node.as_array()) {
+
+ private:
+  struct Note {
+    toml::source_position at;
+    std::string text;
+  };
+
+  void note(const toml::source_region& where, std::string text) {
+    notes_.push_back({where.begin, std::move(text)});
+  }
+
+  // Warns that the value at `place` is not what it should be; always false, for the caller to
+  // return.
+  bool mismatch(const toml::node& node, const Place& place, std::string_view expected) {
+    note(node.source(), place.label() + ": expected " + std::string(expected) + ", found " +
+                            shown_value(node, is_secret(place)) + "; " +
+                            std::string(place.consequence));
+    return false;
+  }
+
+  void unknown_keys(const toml::table& table, std::string_view table_name,
+                    std::span<const std::string_view> known) {
+    for (const auto& [key, value] : table) {
+      const std::string_view name = key.str();
+      if (std::ranges::find(known, name) != known.end()) continue;
+      std::string text = table_name.empty() ? "" : "[" + std::string(table_name) + "] ";
+      text += "unknown key `" + std::string(name) + "`";
+      if (const auto nearest = util::nearest_word(name, known)) {
+        text += " (did you mean `" + std::string(*nearest) + "`?)";
+      }
+      note(key.source(), std::move(text));
+    }
+  }
+
+  // The fields of a record from a table; absent keys and values that cannot be taken leave
+  // their field as it is.
+  template <FileTable Record>
+  void take_fields(const toml::table& table, std::string_view table_name, Record& out) {
+    for_each_field(out, [&](std::string_view name, auto& field) {
+      if (const toml::node* node = table.get(name)) take(*node, Place{table_name, name}, field);
+    });
+    static constexpr auto KNOWN = field_names<Record>();
+    unknown_keys(table, table_name, KNOWN);
+  }
+
+  // Each take converts one present value into the type of the field it fills, or warns and
+  // returns false with the field untouched.
+
+  bool take(const toml::node& node, const Place& place, std::string& out) {
+    if (const auto* text = node.as_string()) {
+      out = text->get();
+      return true;
+    }
+    if (place.table != "theme") return mismatch(node, place, "a string");
+    if (const auto* number = node.as_integer()) {
+      out = std::to_string(number->get());  // the colour checks its range
+      return true;
+    }
+    return mismatch(node, place,
+                    place.key == "preset" ? "a preset name"
+                                          : "a colour: a name, a palette number or \"#rrggbb\"");
+  }
+
+  bool take(const toml::node& node, const Place& place, bool& out) {
+    const auto* flag = node.as_boolean();
+    if (!flag) return mismatch(node, place, "true or false");
+    out = flag->get();
+    return true;
+  }
+
+  bool take(const toml::node& node, const Place& place, std::int64_t& out) {
+    const auto* number = node.as_integer();
+    if (!number) return mismatch(node, place, "a whole number");
+    out = number->get();
+    return true;
+  }
+
+  bool take(const toml::node& node, const Place& place, std::uint64_t& out) {
+    const auto* number = node.as_integer();
+    if (!number || number->get() < 0) return mismatch(node, place, "a whole number of 0 or more");
+    out = static_cast<std::uint64_t>(number->get());
+    return true;
+  }
+
+  bool take(const toml::node& node, const Place& place, std::vector<std::string>& out) {
+    const toml::array* list = node.as_array();
+    return list ? take_elements(*list, place, out) : mismatch(node, place, "a list of strings");
+  }
+
+  bool take(const toml::node& node, const Place& place,
+            std::vector<std::vector<std::string>>& out) {
+    const toml::array* list = node.as_array();
+    return list ? take_elements(*list, place, out)
+                : mismatch(node, place, "a list of [\"range\", \"interval\"] pairs");
+  }
+
+  bool take(const toml::node& node, const Place& place, KeysSpec& out) {
+    if (const auto* text = node.as_string()) {
+      out = text->get();
+      return true;
+    }
+    const toml::array* list = node.as_array();
+    if (list == nullptr) return mismatch(node, place, "a key name or a list of key names");
     std::vector<std::string> keys;
-    for (const toml::node& element : *array) {
-      const auto* s = element.as_string();
-      if (!s) break;
-      keys.push_back(s->get());
+    if (!take_elements(*list, place, keys)) return false;
+    out = std::move(keys);
+    return true;
+  }
+
+  // The good elements of a list, each other one left out with its warning; false, with `out`
+  // untouched, when none is good.
+  template <class T>
+  bool take_elements(const toml::array& list, const Place& place, std::vector<T>& out) {
+    std::vector<T> kept;
+    for (const toml::node& element : list) {
+      T value{};
+      if (take_element(element, place.element(), value)) kept.push_back(std::move(value));
     }
-    if (keys.size() == array->size()) {
-      out = std::move(keys);
-      return;
+    if (kept.empty() && !list.empty()) return false;
+    out = std::move(kept);
+    return true;
+  }
+
+  bool take_element(const toml::node& node, const Place& place, std::string& out) {
+    return take(node, place, out);
+  }
+
+  // A pair is one value: a list holding anything but strings is left out whole.
+  bool take_element(const toml::node& node, const Place& place, std::vector<std::string>& out) {
+    const auto* pair = node.as_array();
+    if (pair == nullptr || !std::ranges::all_of(*pair, &toml::node::is_string)) {
+      return mismatch(node, place, "a pair like [\"1d\", \"5m\"]");
     }
+    out.clear();
+    for (const toml::node& text : *pair) out.push_back(text.as_string()->get());
+    return true;
   }
-  throw BadValue{"data did not match any variant of untagged enum KeysSpec" + location(node, key)};
-}
 
-// Never fails: what is not a number is noted for resolve to warn about.
-void take(const toml::node& node, const std::string&, AlertEntry& out) {
-  out = {};
-  const toml::table* table = node.as_table();
-  if (table == nullptr) {
-    out.table = false;
-    return;
-  }
-  for (const auto& [name, value] : *table) {
-    std::optional<double> number;
-    if (const auto* i = value.as_integer()) number = static_cast<double>(i->get());
-    if (const auto* f = value.as_floating_point()) number = f->get();
-    out.values.emplace(std::string(name.str()), number);
-  }
-}
-
-template <class T>
-void take(const toml::node& node, const std::string& key, std::vector<T>& out) {
-  const toml::array* array = node.as_array();
-  if (!array) throw mismatch(node, key, expected_name<std::vector<T>>());
-  out.clear();
-  for (const toml::node& element : *array) take(element, key, out.emplace_back());
-}
-
-template <class T>
-void take(const toml::node& node, const std::string& key, std::optional<T>& out) {
-  T value{};
-  take(node, key, value);
-  out = std::move(value);
-}
-
-template <class V>
-void take(const toml::node& node, const std::string& key, std::map<std::string, V>& out) {
-  out.clear();
-  for (const auto& [entry, value] : as_table(node, key)) {
-    const std::string name(entry.str());
-    take(value, key + "." + name, out[name]);
-  }
-}
-
-template <FileTable Record>
-void take(const toml::node& node, const std::string& key, Record& out) {
-  take_fields(as_table(node, key), key + ".", out);
-}
-
-// The parser quotes the text it stumbled on, which may be an API key written without quotes:
-// the quoted parts are left out, and the key is named instead.
-std::string without_quoted_text(std::string_view description) {
-  std::string out;
-  for (std::size_t i = 0; i < description.size(); ++i) {
-    const std::size_t close =
-        description[i] == '\'' ? description.find('\'', i + 1) : std::string_view::npos;
-    if (close == std::string_view::npos) {
-      out += description[i];
-    } else {
-      out += "'…'";
-      i = close;
+  // Never fails: what is not a number is noted for resolve to warn about.
+  bool take(const toml::node& node, const Place&, AlertEntry& out) {
+    out = {};
+    const toml::table* table = node.as_table();
+    if (table == nullptr) {
+      out.table = false;
+      return true;
     }
-  }
-  return out;
-}
-
-// The dotted name of the key written on line `line` (1-based): the table of the last header
-// above it, then the text before "=". Empty when the line holds no key.
-std::string key_on_line(std::string_view text, std::size_t line) {
-  std::string table;
-  std::string_view key;
-  std::size_t number = 1;
-  for (std::size_t start = 0; start <= text.size() && number <= line; ++number) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view content = util::trim(text.substr(start, end - start));
-    if (number < line && content.starts_with('[')) {
-      const std::size_t close = content.find(']');
-      table = std::string(util::trim(content.substr(1, close == content.npos ? 0 : close - 1)));
-      if (table.starts_with('[')) table.erase(0, 1);  // an array of tables
-    } else if (number == line && content.find('=') != std::string_view::npos) {
-      key = util::trim(content.substr(0, content.find('=')));
+    for (const auto& [name, value] : *table) {
+      std::optional<double> number;
+      if (const auto* i = value.as_integer()) number = static_cast<double>(i->get());
+      if (const auto* f = value.as_floating_point()) number = f->get();
+      out.values.emplace(std::string(name.str()), number);
     }
-    start = end + 1;
+    return true;
   }
-  if (key.empty()) return {};
-  return table.empty() ? std::string(key) : table + "." + std::string(key);
-}
+
+  template <class T>
+  bool take(const toml::node& node, const Place& place, std::optional<T>& out) {
+    T value{};
+    if (!take(node, place, value)) return false;
+    out = std::move(value);
+    return true;
+  }
+
+  // A table of free keys: [keys], [theme], [keybindings], [alerts].
+  template <class V>
+  bool take(const toml::node& node, const Place& place, std::map<std::string, V>& out) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) return mismatch(node, place.whole_table(), "a table");
+    out.clear();
+    for (const auto& [entry, value] : *table) {
+      const std::string name(entry.str());
+      V taken{};
+      if (take(value, Place{place.key, name}, taken)) out[name] = std::move(taken);
+    }
+    if (place.key == "keys" && api_keys_) unknown_keys(*table, place.key, *api_keys_);
+    return true;
+  }
+
+  template <FileTable Record>
+  bool take(const toml::node& node, const Place& place, Record& out) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) return mismatch(node, place.whole_table(), "a table");
+    take_fields(*table, place.key, out);
+    return true;
+  }
+
+  const std::optional<ApiKeyNames>& api_keys_;
+  std::vector<Note> notes_;
+};
 
 }  // namespace
 
-util::Result<Config> parse(std::string_view text, std::string_view source_name) {
+std::expected<Reading, NotToml> read_text(std::string_view text, std::string_view source_name,
+                                          const std::optional<ApiKeyNames>& api_keys) {
+  toml::table document;
   try {
-    const toml::table document = toml::parse(text, source_name);
-    Config config;
-    take_fields(document, "", config);
-    return config;
+    document = toml::parse(text, source_name);
   } catch (const toml::parse_error& e) {
-    const auto& begin = e.source().begin;
-    const std::string key = key_on_line(text, begin.line);
-    return util::fail("parse failed", util::Error(without_quoted_text(e.description()) +
-                                                  (key.empty() ? "" : " for key `" + key + "`") +
-                                                  " at line " + std::to_string(begin.line) +
-                                                  ", column " + std::to_string(begin.column)));
-  } catch (const BadValue& e) {
-    return util::fail("parse failed", util::Error(e.message));
+    return std::unexpected(not_toml(e, text));
   }
+  Reading reading;
+  Reader reader(api_keys);
+  reader.read(document, reading.config);
+  reading.warnings = std::move(reader).warnings();
+  return reading;
+}
+
+util::Result<Config> parse(std::string_view text, std::string_view source_name) {
+  auto reading = read_text(text, source_name);
+  if (!reading) return std::unexpected(reading.error().error());
+  return std::move(reading->config);
 }
 
 }  // namespace config

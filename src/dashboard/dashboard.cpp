@@ -37,6 +37,7 @@ util::Result<void> run(async::Runtime& runtime, const config::Loaded& loaded,
                         .open_settings = !loaded.loaded,
                         .config_unusable = loaded.unusable,
                         .command_line = command_line,
+                        .config_problem = loaded.problem,
                     });
   app::App& app = *wired.app;
   app.watch_config();

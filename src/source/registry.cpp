@@ -28,6 +28,20 @@ const std::vector<SourceInfo>& sources() {
   return table;
 }
 
+std::vector<config::KeyField> key_fields() {
+  std::vector<config::KeyField> fields;
+  for (const auto& info : sources())
+    fields.insert(fields.end(), info.keys.begin(), info.keys.end());
+  fields.push_back(config::OSTREL_KEY);
+  return fields;
+}
+
+config::ApiKeyNames key_names() {
+  config::ApiKeyNames names;
+  for (const config::KeyField& field : key_fields()) names.push_back(field.name);
+  return names;
+}
+
 const SourceInfo* find(std::string_view name) {
   std::string wanted = util::unicode_lower(name);
   for (const auto& info : sources()) {

@@ -27,6 +27,12 @@ struct SourceInfo {
 
 const std::vector<SourceInfo>& sources();
 
+// Every API key the program reads: each source's in registry order, then the news service's.
+std::vector<config::KeyField> key_fields();
+
+// The names of key_fields() in [keys], for reading the file.
+config::ApiKeyNames key_names();
+
 // Lower-cases the name (full Unicode) and compares it with the ids and aliases; no trimming.
 const SourceInfo* find(std::string_view name);
 

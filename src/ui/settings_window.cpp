@@ -1,6 +1,7 @@
 #include "ui/settings_window.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -122,35 +123,58 @@ void add_rows(std::vector<tui::Line>& lines, const app::SettingsState& state,
   }
 }
 
-// The status wrapped to the window's inner width, each row indented: a message saying what
-// to do must be read to its end.
-std::vector<tui::Line> status_rows(const app::App& app, const app::SettingsState& settings,
-                                   int window_width) {
-  if (!settings.status) return {tui::Line("")};
+// `text` wrapped to the window's inner width, each row indented: a message saying what to do
+// must be read to its end.
+std::vector<tui::Line> wrapped_rows(std::string_view text, tui::Style style, int window_width) {
   constexpr int INDENT = 2;
-  const tui::Style style = tui::fg(app.theme.error);
   const int width = std::max(1, window_width - 2 - INDENT);
   std::vector<tui::Line> rows;
-  const tui::Line status(*settings.status);  // the wrapped rows point into it
-  for (const auto& row : tui::wrap_line(status, width)) {
-    std::string text(INDENT, ' ');
-    for (const auto& grapheme : row) text += grapheme.bytes;
-    rows.emplace_back(std::move(text), style);
+  const tui::Line whole{std::string(text)};  // the wrapped rows point into it
+  for (const auto& row : tui::wrap_line(whole, width)) {
+    std::string indented(INDENT, ' ');
+    for (const auto& grapheme : row) indented += grapheme.bytes;
+    rows.emplace_back(std::move(indented), style);
   }
+  return rows;
+}
+
+// The configuration path as the window shows it, the home directory as "~".
+std::string shown_path(const std::filesystem::path& path) {
+  const auto home = config::home_directory();
+  return home ? shorten_home(path.string(), home->string()) : path.string();
+}
+
+// What the window says about the file while it is not used because it could not be: the path,
+// why, and what Save does about it.
+std::optional<std::string> file_problem(const app::App& app) {
+  if (!app.config_unusable || !app.config_problem || !app.config_path) return std::nullopt;
+  return "Could not use " + shown_path(*app.config_path) + ": " + *app.config_problem +
+         ". Save keeps the old file as " +
+         config::backup_path(*app.config_path).filename().string() + ".";
+}
+
+// The rows above the key hints: the file's problem and the status, each wrapped; one blank row
+// when there is neither.
+std::vector<tui::Line> message_rows(const app::App& app, const app::SettingsState& settings,
+                                    int window_width) {
+  std::vector<tui::Line> rows;
+  const auto add = [&](std::string_view text, tui::Color color) {
+    auto wrapped = wrapped_rows(text, tui::fg(color), window_width);
+    std::move(wrapped.begin(), wrapped.end(), std::back_inserter(rows));
+  };
+  if (const auto problem = file_problem(app)) add(*problem, app.theme.warn);
+  if (settings.status) add(*settings.status, app.theme.error);
   if (rows.empty()) rows.emplace_back("");
   return rows;
 }
 
-void add_footer(std::vector<tui::Line>& lines, const app::App& app, std::vector<tui::Line> status) {
+void add_footer(std::vector<tui::Line>& lines, const app::App& app,
+                std::vector<tui::Line> messages) {
   const tui::Style dim = tui::modifier(Modifier::Dim);
   lines.emplace_back("");
-  std::move(status.begin(), status.end(), std::back_inserter(lines));
+  std::move(messages.begin(), messages.end(), std::back_inserter(lines));
   lines.emplace_back("  ↑↓ move · ←→ change · enter edit / save · esc close", dim);
-  if (app.config_path) {
-    const std::string path = app.config_path->string();
-    const auto home = config::home_directory();
-    lines.emplace_back("  config: " + (home ? shorten_home(path, home->string()) : path), dim);
-  }
+  if (app.config_path) lines.emplace_back("  config: " + shown_path(*app.config_path), dim);
 }
 
 }  // namespace
@@ -184,8 +208,8 @@ std::string shorten_home(std::string_view path, std::string_view home) {
 void render(tui::Frame& frame, const app::App& app, const app::SettingsState& settings,
             app::ScreenMap& screen) {
   const bool welcome = settings.welcome;
-  auto status = status_rows(app, settings, window_area(frame.area(), welcome).width);
-  const int extra_lines = static_cast<int>(status.size()) - 1;
+  auto messages = message_rows(app, settings, window_area(frame.area(), welcome).width);
+  const int extra_lines = static_cast<int>(messages.size()) - 1;
   const tui::Rect area = window_area(frame.area(), welcome, extra_lines);
   screen.overlay = area;
   frame.render(tui::Clear{}, area);
@@ -193,7 +217,7 @@ void render(tui::Frame& frame, const app::App& app, const app::SettingsState& se
   std::vector<tui::Line> lines;
   if (welcome) add_welcome(lines, app.theme);
   add_rows(lines, settings, app.theme);
-  add_footer(lines, app, std::move(status));
+  add_footer(lines, app, std::move(messages));
 
   const auto line_set = app.theme.borders == theme::Borders::Plain ? tui::BorderType::Plain
                                                                    : tui::BorderType::Rounded;

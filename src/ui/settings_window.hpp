@@ -1,6 +1,7 @@
 #pragma once
 // The settings window over the dashboard: the rows of the settings screen with their values and
-// hints, the last error, and where the configuration is saved.
+// hints, why the configuration file was not used, the last error, and where the configuration is
+// saved.
 
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ void render(tui::Frame& frame, const app::App& app, const app::SettingsState& se
             app::ScreenMap& screen);
 
 // The window's place in a frame of `frame` size, centred; taller while the welcome text shows
-// and by `extra_lines` more (a status that takes several lines).
+// and by `extra_lines` more (messages that take several lines).
 tui::Rect window_area(tui::Rect frame, bool welcome, int extra_lines = 0);
 
 // How an API key appears on screen: "(not set)", six bullets for a key shorter than 16

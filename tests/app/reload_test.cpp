@@ -137,7 +137,10 @@ TEST(Reload, AFileThatCannotBeReadKeepsTheRunningSettings) {
   r.edit("watchlist = [\"AAPL\"\nevery = \n");
   EXPECT_EQ(r.app.config, before);
   EXPECT_EQ(r.app.watchlist.symbols, (Strings{"AAPL", "MSFT"}));
-  EXPECT_EQ(r.app.notice, "config.toml changed but cannot be read: keeping the running settings");
+  ASSERT_TRUE(r.app.notice);
+  EXPECT_TRUE(r.app.notice->starts_with("config.toml changed but cannot be read ("))
+      << *r.app.notice;
+  EXPECT_TRUE(r.app.notice->ends_with("): keeping the running settings")) << *r.app.notice;
 }
 
 TEST(Reload, AnOpenSettingsWindowKeepsWhatTheUserTypedAndSaysTheFileChanged) {

@@ -114,42 +114,74 @@ x = [1, 2]
   EXPECT_EQ(loaded.config.source, "finnhub");
   ASSERT_TRUE(loaded.config.ui.has_value());
   EXPECT_EQ(*loaded.config.ui, config::UiConfig{});
+  // Reading's warnings travel with what was read, for start-up to print with the others.
+  EXPECT_EQ(loaded.warnings,
+            (std::vector<std::string>{"unknown key `future_option`",
+                                      "[ui] unknown key `colour_blind`", "unknown key `plugins`"}));
+  EXPECT_EQ(loaded.problem, std::nullopt);
   EXPECT_EQ(diagnostics_.str(), "");
 }
 
-// Any value of the wrong type makes the whole file unusable.
-TEST_F(ConfigFiles, TypeAndSyntaxErrorsRejectTheWholeFile) {
+// A value of the wrong type costs that value: the file is used, and says what it lost.
+TEST_F(ConfigFiles, WrongTypesCostTheirValueAlone) {
+  const config::Loaded loaded = load(write("typed.toml", R"(
+source = "alpaca"
+every = "fast"
+watchlist = ["AAPL", 5]
+[keys]
+finnhub = 123456789012
+[theme]
+down = 167
+)"));
+  EXPECT_TRUE(loaded.loaded);
+  EXPECT_FALSE(loaded.unusable);
+  config::Config expected;
+  expected.source = "alpaca";
+  expected.watchlist = {"AAPL"};
+  expected.theme = std::map<std::string, std::string>{{"down", "167"}};
+  EXPECT_EQ(loaded.config, expected);
+  EXPECT_EQ(loaded.warnings,
+            (std::vector<std::string>{
+                "every: expected a whole number of 0 or more, found \"fast\"; using the default",
+                "watchlist: expected a string, found 5; leaving it out",
+                "[keys] finnhub: expected a string, found an integer; using the default"}));
+  EXPECT_EQ(diagnostics_.str(), "");
+}
+
+// The data sources' key names are given by whoever loads the file: [keys] is checked by them.
+TEST_F(ConfigFiles, KeysAreCheckedAgainstTheNamesGiven) {
+  const fs::path path = write("keys.toml", "[keys]\nfinhub = \"k\"\n");
+  diagnostics_.str("");
+  const config::ApiKeyNames names{"finnhub", "ostrel"};
+  EXPECT_EQ(config::load_at(path, diagnostics_, names).warnings,
+            std::vector<std::string>{"[keys] unknown key `finhub` (did you mean `finnhub`?)"});
+  EXPECT_EQ(load(path).warnings, std::vector<std::string>{});
+}
+
+// Text that is not TOML makes the whole file unusable: the defaults, a warning, and the place
+// where the text stops being TOML.
+TEST_F(ConfigFiles, TextThatIsNotTomlRejectsTheWholeFile) {
   struct Case {
     std::string toml;
     std::string cause;
+    std::string problem;
   };
   const Case cases[] = {
-      {"every = -5", "for key `every` at line 1"},
-      {"source = 5", "expected a string for key `source`"},
-      {"watchlist = \"AAPL\"", "for key `watchlist`"},
-      {"watchlist = [\"AAPL\", 3]", "for key `watchlist`"},
-      {"ui = 3", "expected a table for key `ui`"},
-      {"[keys]\nfinnhub = 1", "for key `keys.finnhub`"},
-      {"[theme]\nup = true", "for key `theme.up`"},
-      {"[ui]\nnews_min_score = \"7\"", "for key `ui.news_min_score`"},
-      {"[chart]\nsma = \"yes\"", "expected a boolean for key `chart.sma`"},
-      {"[chart]\nsma_fast = 2.5", "for key `chart.sma_fast`"},
-      {"[chart]\npresets = [[\"1d\", 5]]", "for key `chart.presets`"},
-      {"[chart]\npresets = [\"1d\", \"5m\"]", "for key `chart.presets`"},
-      {"[keybindings]\nquit = 5",
-       "data did not match any variant of untagged enum KeysSpec for key `keybindings.quit`"},
-      {"[keybindings]\nquit = [\"x\", 1]",
-       "data did not match any variant of untagged enum KeysSpec for key `keybindings.quit`"},
-      {"every = ", "at line 1"},
-      {"source = \"a\"\nsource = \"b\"", "at line 2"},
+      {"every = ", "for key `every` at line 1, column 9", "not TOML at line 1, column 9"},
+      {"source = \"a\"\nsource = \"b\"", "for key `source` at line 2, column 10",
+       "not TOML at line 2, column 10"},
+      {"watchlist = [\"AAPL\", \"TSLA\"\nevery = 30\n", "at line 2, column 1",
+       "not TOML at line 2, column 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);
     const fs::path path = write("bad.toml", c.toml);
     const config::Loaded loaded = load(path);
     EXPECT_FALSE(loaded.loaded);
+    EXPECT_TRUE(loaded.unusable);
     EXPECT_EQ(loaded.path, path);
     EXPECT_EQ(loaded.config, config::Config{});
+    EXPECT_EQ(loaded.problem, c.problem);
     const std::string prefix =
         "warning: ignoring bad config at " + path.string() + ": parse failed: ";
     EXPECT_THAT(diagnostics_.str(), StartsWith(prefix));
@@ -167,7 +199,7 @@ TEST_F(ConfigFiles, WarningsNameAKeyWithoutShowingIt) {
     std::string names;
   };
   const Case cases[] = {
-      {"[keys]\nostrel = 123456789012\n", "123456789012", "for key `keys.ostrel` at line 2"},
+      {"[keys]\nostrel = 123456789012\n", "123456789012", "[keys] ostrel: expected a string"},
       {"[keys]\nostrel = 99999999999999999999999\n", "99999999999999999999999",
        "for key `keys.ostrel` at line 2"},
       {"keys.finnhub = 1.5e999\n", "1.5e999", "for key `keys.finnhub` at line 1"},
@@ -177,9 +209,11 @@ TEST_F(ConfigFiles, WarningsNameAKeyWithoutShowingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);
-    ASSERT_FALSE(load(write("secret.toml", c.toml)).loaded);
-    EXPECT_THAT(diagnostics_.str(), HasSubstr(c.names));
-    EXPECT_THAT(diagnostics_.str(), testing::Not(HasSubstr(c.secret)));
+    const config::Loaded loaded = load(write("secret.toml", c.toml));
+    std::string said = diagnostics_.str();
+    for (const std::string& warning : loaded.warnings) said += warning + "\n";
+    EXPECT_THAT(said, HasSubstr(c.names));
+    EXPECT_THAT(said, testing::Not(HasSubstr(c.secret)));
   }
 }
 
@@ -228,6 +262,7 @@ TEST_F(ConfigFiles, PathsThatAreNoUsableFileGiveTheWarning) {
     const config::Loaded loaded = load(c.path);
     EXPECT_FALSE(loaded.loaded) << c.path;
     EXPECT_TRUE(loaded.unusable) << c.path;
+    EXPECT_EQ(loaded.problem, c.error) << c.path;
     EXPECT_EQ(diagnostics_.str(),
               "warning: ignoring bad config at " + c.path.string() + ": " + c.error + "\n");
   }

@@ -50,16 +50,22 @@ TEST_F(Once, WatchlistComesFromTheFileThenTheBuiltInList) {
   EXPECT_EQ(requested, (std::vector<std::string>{"AAPL", "MSFT", "NVDA", "BTC-USD"}));
 }
 
+// What reading the file found comes first, in file order; then what the values mean.
 TEST_F(Once, ConfigurationWarningsGoToStandardErrorFirst) {
-  std::string cfg = home.write("warn.toml", "[ui]\nnews_min_score = 0\n[chart]\nsma_fast = 1\n");
+  std::string cfg = home.write("warn.toml",
+                               "[ui]\nnews_min_score = 0\nmouse = \"no\"\n[chart]\nsma_fast = 1\n"
+                               "sma_fats = 3\n[keys]\nfinnhub = 42\nalpaca_key_id = \"id\"\n");
   auto r = run({"--once", "--config", cfg, "ZED"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.err,
+            "warning: [ui] mouse: expected true or false, found \"no\"; using the default\n"
+            "warning: [chart] unknown key `sma_fats` (did you mean `sma_fast`?)\n"
+            "warning: [keys] finnhub: expected a string, found an integer; using the default\n"
             "warning: [chart] sma_fast: 1 is outside 2..=250, keeping 20\n"
             "warning: [ui] news_min_score: 0 is outside 1..=10, keeping 7\n");
   EXPECT_EQ(r.out, "ZED          123.46 USD —  [2 candles]\n");
 
-  std::string bad = home.write("bad.toml", "every = -3\n");
+  std::string bad = home.write("bad.toml", "every = \n");
   auto broken = run({"--once", "--config", bad, "ZED"});
   EXPECT_EQ(broken.exit_status, 0);
   EXPECT_TRUE(broken.err.starts_with("warning: ignoring bad config at " + bad + ": parse failed: "))
@@ -112,7 +118,7 @@ TEST_F(Once, CommandLineAndConfigurationTextIsPrintedClean) {
   auto warned = run({"--once", "--config", cfg, "ZED"});
   EXPECT_EQ(warned.err, "warning: [ui] default_view: unknown \"\uFFFD\uFFFD]0;x\uFFFD\" (one of " +
                             testing_support::view_names() + "), keeping split\n");
-  std::string broken = home.write("bad\x1b[31m.toml", "every = -3\n");
+  std::string broken = home.write("bad\x1b[31m.toml", "every = \n");
   auto ignored = run({"--once", "--config", broken, "ZED"});
   EXPECT_TRUE(ignored.err.starts_with("warning: ignoring bad config at " + home.path() +
                                       "/bad\uFFFD[31m.toml: parse failed: "))
@@ -143,6 +149,35 @@ TEST_F(Once, OutputThatCannotBeWrittenFailsWithTheReason) {
     EXPECT_EQ(requested, std::vector<std::string>{"ZED"}) << c.redirect;  // no fetch after it
     requested.clear();
   }
+}
+
+// --quiet leaves the configuration's warnings out, and nothing else.
+TEST_F(Once, QuietLeavesOutTheWarningsButNotTheQuotesAlertsOrErrors) {
+  std::string cfg = home.write("noisy.toml",
+                               "evrey = 5\nwatchlist = [\"AAPL\", 5]\n[ui]\nnews_min_score = 0\n"
+                               "[alerts]\nAAPL = { above = 200, below = \"x\" }\n");
+  auto noisy = run({"--once", "--config", cfg});
+  EXPECT_NE(noisy.err.find("warning: "), std::string::npos) << noisy.err;
+
+  auto quiet = run({"--once", "--quiet", "--config", cfg});
+  EXPECT_EQ(quiet.exit_status, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "AAPL         227.55 USD -0.24 (-0.11%)  [10 candles]\n");
+  EXPECT_EQ(quiet.err, "alert: AAPL above 200: 227.55\n");
+
+  std::string broken = home.write("broken.toml", "every = \n");
+  auto unusable = run({"--once", "--quiet", "--config", broken, "ZED"});
+  EXPECT_EQ(unusable.err, "");
+  EXPECT_EQ(unusable.out, "ZED          123.46 USD —  [2 candles]\n");
+
+  auto failed = run({"--once", "--quiet", "--config", cfg, "--source", "nowhere"});
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(failed.err,
+            "Error: unknown data source 'nowhere' (available: yahoo, finnhub, alpaca)\n");
+
+  // Without --once there are no lines to be quiet about.
+  auto alone = run({"--quiet"});
+  EXPECT_EQ(alone.exit_status, 2);
+  EXPECT_EQ(alone.out, "");
 }
 
 TEST_F(Once, EachAlertThatHoldsIsALineOnStandardErrorAndTheStatusStaysZero) {

@@ -76,9 +76,13 @@ TEST_F(UnusableFile, UsableOrMissingFilesLeaveNoBackup) {
   EXPECT_TRUE(fs::exists(config_path));
 }
 
-TEST(AppNew, TakesOverThatTheFileWasUnusable) {
-  testing_support::TestApp t({.adjust = [](app::AppSetup& in) { in.config_unusable = true; }});
+TEST(AppNew, TakesOverThatTheFileWasUnusableAndWhy) {
+  testing_support::TestApp t({.adjust = [](app::AppSetup& in) {
+    in.config_unusable = true;
+    in.config_problem = "not TOML at line 1, column 2";
+  }});
   EXPECT_TRUE(t.app->config_unusable);
+  EXPECT_EQ(t.app->config_problem, "not TOML at line 1, column 2");
 }
 
 TEST(LoadAt, MissingFileIsNotUnusable) {

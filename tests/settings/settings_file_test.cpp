@@ -62,6 +62,17 @@ TEST_F(SettingsFile, OnlyTheChangedRowReachesTheFile) {
   EXPECT_EQ(app().config, config::load_at(config_path).config);
 }
 
+// A value of the wrong type costs that value, not the file: a Save edits the file in place like
+// any other, and what could not be read stays as it was written.
+TEST_F(SettingsFile, ValuesOfTheWrongTypeStayAsWrittenThroughASave) {
+  const std::string text =
+      std::string(HAND_WRITTEN) + "\n[ui]\nmouse = \"no\"\n\n[chart]\nsma_fast = 2.5\n";
+  write_and_load(text);
+  change_theme_and_save();
+  EXPECT_EQ(read_file(config_path), text + "\n[theme]\npreset = \"" + next_theme() + "\"\n");
+  EXPECT_FALSE(fs::exists(config_path.string() + ".bak"));
+}
+
 TEST_F(SettingsFile, ChangedRowsReplaceTheirValuesInPlace) {
   write_and_load(HAND_WRITTEN);
   const auto keys = go_to(EVERY) + std::vector{named_key(keymap::Key::Enter)} +

@@ -54,10 +54,10 @@ std::string trimmed_right(std::string text) {
 }
 
 // The window's inner text of one line: everything after the left border, without the right
-// border and trailing blanks.
-std::string inner(const tui::Buffer& buf, int y) {
+// border and trailing blanks. The window is 74 wide, its left border at 13 in 100 columns.
+std::string inner(const tui::Buffer& buf, int y, int left_border = 13) {
   std::string text;
-  for (int x = 14; x < 14 + 72; ++x) text += buf.at(x, y).symbol();
+  for (int x = left_border + 1; x < left_border + 1 + 72; ++x) text += buf.at(x, y).symbol();
   return trimmed_right(text);
 }
 
@@ -281,6 +281,51 @@ TEST_F(SettingsWindow, ALongStatusWrapsAndTheWindowGrowsForIt) {
   EXPECT_EQ(window::window_area(buf.area(), false, 3).height,
             window::window_area(buf.area(), false).height + 3);
   EXPECT_NE(find_line(lines, "config: "), -1);  // the path line still fits below
+}
+
+// A file that is not TOML is named on the first-start screen, with where it stops being TOML and
+// what Save does with it; at 80x24 the whole window still fits.
+TEST_F(SettingsWindow, AFileThatCouldNotBeUsedIsNamedUntilItIsReplaced) {
+  t.app->theme.warn = tui::Color::rgb(7, 7, 7);
+  t.app->config_path = "/home/tester/.config/ostrel-tui/config.toml";
+  t.app->config_unusable = true;
+  t.app->config_problem = "not TOML at line 3, column 7";
+  state().welcome = true;
+
+  const auto buf = draw(*t.app, 80, 24);
+  const auto lines = tui::testing::lines(buf);
+  const int left = window::window_area(buf.area(), true).x;
+  const int first = find_line(lines, "Could not use");
+  ASSERT_GT(first, 0);
+  const std::vector<std::string> expected{
+      "  Could not use ~/.config/ostrel-tui/config.toml: not TOML at line 3,",
+      "  column 7. Save keeps the old file as config.toml.bak.",
+      "  ↑↓ move · ←→ change · enter edit / save · esc close",
+      "  config: ~/.config/ostrel-tui/config.toml",
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const int y = first + static_cast<int>(i);
+    EXPECT_EQ(inner(buf, y, left), expected[i]) << "line " << i;
+    if (i < 2) {
+      EXPECT_EQ(buf.at(left + 3, y).fg, t.app->theme.warn);
+    }
+  }
+  // Everything else is still there: the welcome, every row, and the bottom border below.
+  EXPECT_EQ(inner(buf, find_line(lines, "Welcome"), left), " Welcome to ostrel-tui.");
+  EXPECT_NE(find_line(lines, "[ Save and close ]"), -1);
+  EXPECT_EQ(buf.at(left, first + 4).symbol(), "╰");
+
+  // A status says more under it, and the window grows for both.
+  state().status = "finnhub needs an API key";
+  const auto with_status = tui::testing::lines(draw(*t.app, 100, 40));
+  EXPECT_EQ(find_line(with_status, "finnhub needs") - find_line(with_status, "Could not use"), 2);
+
+  // Once a save replaced the file there is nothing more to say.
+  state().status.reset();
+  t.app->config_unusable = false;
+  const auto saved = tui::testing::lines(draw(*t.app, 80, 24));
+  EXPECT_EQ(find_line(saved, "Could not use"), -1);
+  EXPECT_EQ(find_line(saved, "Save keeps"), -1);
 }
 
 TEST_F(SettingsWindow, TinyFramesDrawWithoutFailing) {

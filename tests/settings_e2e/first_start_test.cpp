@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "config/config.hpp"
 #include "e2e/pty_program.hpp"
@@ -128,6 +129,23 @@ TEST_F(FirstStart, WelcomeEditSaveAndStartAgain) {
   }
   again.type("q");
   const int status = again.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A file that is no TOML at all cannot be used, and the first-start screen says so, at 80x24 too.
+TEST_F(FirstStart, AFileThatIsNotTomlIsNamedWithItsLineAndColumn) {
+  fs::create_directories(config_file().parent_path());
+  std::ofstream(config_file()) << "source = \"finnhub\"\nwatchlist = [\"AAPL\"\nevery = 30\n";
+  PtyProgram program(80, 24);
+  ASSERT_TRUE(program.start(testing_support::program_binary(), {}, environment()));
+  ASSERT_TRUE(program.wait_for_text("Welcome to ostrel-tui.")) << program.text();
+  EXPECT_TRUE(
+      program.wait_for_text("Could not use ~/.config/ostrel-tui/config.toml: not TOML at line 3,"))
+      << program.text();
+  EXPECT_TRUE(program.wait_for_text("column 1. Save keeps the old file as config.toml.bak."))
+      << program.text();
+  program.type("q");
+  const int status = program.wait_exit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -47,6 +47,26 @@ TEST(Registry, HelpAndMissingKeyTexts) {
   EXPECT_EQ(source::registry::find("yahoo")->description, "no key needed, ~15 min delayed");
 }
 
+// The file's [keys] may hold the key of every registered source and the news service's, so a
+// new source's key is known to the reader as soon as it is registered.
+TEST(Registry, EveryKeyItUsesIsAKnownNameInTheFile) {
+  std::string text = "[keys]\n";
+  std::size_t source_keys = 0;
+  for (const auto& info : source::registry::sources()) {
+    for (const config::KeyField& field : info.keys) {
+      text += std::string(field.name) + " = \"k\"\n";
+      ++source_keys;
+    }
+  }
+  text += std::string(config::OSTREL_KEY.name) + " = \"k\"\nfinhub = \"k\"\n";
+  EXPECT_EQ(source::registry::key_names().size(), source_keys + 1);
+
+  const auto reading = config::read_text(text, "keys.toml", source::registry::key_names());
+  ASSERT_TRUE(reading.has_value());
+  EXPECT_EQ(reading->warnings,
+            std::vector<std::string>{"[keys] unknown key `finhub` (did you mean `finnhub`?)"});
+}
+
 TEST(MakeSource, UnknownNamesAndMissingKeys) {
   ScopedEnv env;
   env.unset("FINNHUB_API_KEY").unset("APCA_API_SECRET_KEY").set("APCA_API_KEY_ID", "id");

@@ -94,4 +94,10 @@ Resolved resolve(const Config& config, const CommandLine& command_line) {
   return r;
 }
 
+Resolved resolve(const Loaded& loaded, const CommandLine& command_line) {
+  Resolved r = resolve(loaded.config, command_line);
+  r.warnings.insert(r.warnings.begin(), loaded.warnings.begin(), loaded.warnings.end());
+  return r;
+}
+
 }  // namespace config

@@ -94,6 +94,8 @@ struct Resolved {
 
 // The effective settings for a Config and the command line, which wins over the file.
 Resolved resolve(const Config& config, const CommandLine& command_line = {});
+// The same for a loaded file, whose reading warnings come first.
+Resolved resolve(const Loaded& loaded, const CommandLine& command_line = {});
 
 // The range check shared by the moving-average and RSI periods: absent gives the fallback, a
 // value outside low..=high gives the fallback and a warning naming [chart] {name}.
