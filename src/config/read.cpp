@@ -28,7 +28,13 @@ struct Place {
   std::string_view consequence = "using the default";
 
   std::string label() const {
-    return table.empty() ? std::string(key) : "[" + std::string(table) + "] " + std::string(key);
+    if (table.empty()) return std::string(key);
+    // Built in steps: GCC 12 warns (-Wrestrict) on "[" + string at -O3.
+    std::string out = "[";
+    out += table;
+    out += "] ";
+    out += key;
+    return out;
   }
   // An element of the list at this place: a bad one is left out, the others kept.
   Place element() const { return {table, key, "leaving it out"}; }
@@ -88,7 +94,12 @@ class Reader {
     for (const auto& [key, value] : table) {
       const std::string_view name = key.str();
       if (std::ranges::find(known, name) != known.end()) continue;
-      std::string text = table_name.empty() ? "" : "[" + std::string(table_name) + "] ";
+      std::string text;
+      if (!table_name.empty()) {
+        text += '[';
+        text += table_name;
+        text += "] ";
+      }
       text += "unknown key `" + std::string(name) + "`";
       if (const auto nearest = util::nearest_word(name, known)) {
         text += " (did you mean `" + std::string(*nearest) + "`?)";
